@@ -74,6 +74,8 @@ struct RefTraits {
     static void AddRef(T* object) noexcept {
         if constexpr (std::derived_from<T, CRefCounted>) {
             AddRefObject(object);
+        } else if constexpr (requires { object->AddInterfaceRef(); }) {
+            object->AddInterfaceRef();
         } else {
             object->AddRef();
         }
@@ -82,6 +84,8 @@ struct RefTraits {
     static void Release(T* object) noexcept {
         if constexpr (std::derived_from<T, CRefCounted>) {
             ReleaseObject(object);
+        } else if constexpr (requires { object->ReleaseInterfaceRef(); }) {
+            object->ReleaseInterfaceRef();
         } else {
             object->Release();
         }
