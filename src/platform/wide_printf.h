@@ -18,8 +18,9 @@ size_t nFormatWide(char16_t* out, size_t capacity, const char16_t* format, ...) 
 std::u16string FormatWideV(const char16_t* format, va_list arguments);
 std::u16string FormatWide(const char16_t* format, ...);
 
-/// Reads integers (%d, %u and %x, with a width and a size prefix) and answers how many it stored, or -1 when the text
-/// ends before the first.
+/// Answers how many values it stored, or -1 when the text ends before the first. It reads integers, reals, %s, %c and
+/// their 8-bit forms, but no character sets.
+int nScanWideV(const char16_t* text, const char16_t* format, va_list arguments) noexcept;
 int nScanWide(const char16_t* text, const char16_t* format, ...) noexcept;
 
 }  // namespace korvan

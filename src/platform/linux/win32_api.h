@@ -141,7 +141,9 @@ BOOL FreeLibrary(HMODULE module) noexcept;
 
 /// The system's code page, which is 1252 here.
 inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_SYMBOL = 42;
 inline constexpr UINT CP_UTF8 = 65001;
+inline constexpr DWORD MB_PRECOMPOSED = 0x1;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
 inline constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
