@@ -13,7 +13,7 @@ namespace korvan {
 
 class CHostString;
 class CTypedValue;
-class CXError;
+class IError;
 
 /// In place of an element index: all the elements of an array column.
 inline constexpr int32_t kAllElements = -1;
@@ -24,7 +24,7 @@ public:
     virtual void AddInterfaceRef() = 0;
     virtual uint32_t ReleaseInterfaceRef() = 0;
     /// Sets `value` from `size` stored bytes. On failure it may say why in `error`.
-    virtual Bool32 bReadValue(CTypedValue* value, const void* bytes, uint32_t size, CXError* error) = 0;
+    virtual Bool32 bReadValue(CTypedValue* value, const void* bytes, uint32_t size, IError* error) = 0;
     /// Writes `value` into `size` bytes, which are zero on entry.
     virtual Bool32 bWriteValue(const CTypedValue* value, void* bytes, uint32_t size) = 0;
 
@@ -77,8 +77,9 @@ public:
     virtual Bool32 bIsUniqueKey() = 0;
     virtual Bool32 bIsDuplicatesKey() = 0;
     virtual Bool32 bIsCompositeKey() = 0;
-    virtual Bool32 bIsAscendingKey(int32_t element) = 0;
-    virtual Bool32 bIsDescending(int32_t element) = 0;
+    /// The order of one component, numbered from 1, or of the whole key for kAllElements.
+    virtual Bool32 bIsAscendingKey(int32_t component) = 0;
+    virtual Bool32 bIsDescending(int32_t component) = 0;
     virtual Bool32 bHasKeyFlag80() = 0;
     virtual Bool32 bHasKeyFlag40() = 0;
     virtual Bool32 bHasKeyFlag20() = 0;
@@ -141,6 +142,8 @@ protected:
 class ITableDesc : public IVersioned {
 public:
     static constexpr int32_t kVersion = 6;
+    /// Slot 2 answers the description's level, -1 for none. bWantsNotNull is asked from this level on.
+    static constexpr int32_t kLevelWithNotNull = 6;
 
     virtual void AddInterfaceRef() = 0;
     /// Answers the interface references that remain.

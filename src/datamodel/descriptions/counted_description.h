@@ -1,0 +1,40 @@
+// The two counts of the driver's own descriptions.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/ref_counted.h"
+
+namespace korvan {
+
+/// A Ref to the class holds a framework reference, a Ref to `Interface` an interface reference, as the host does. The
+/// object lives until both counts are 0.
+template <class Interface>
+class CCountedDescription : public Interface, public CRefCounted {
+public:
+    int32_t nGetInterfaceVersion() override { return Interface::kVersion; }
+    int32_t nGetInterfaceKind() override { return 1; }
+
+    void AddInterfaceRef() override { ++interfaceCount_; }
+
+    uint32_t ReleaseInterfaceRef() override {
+        if (interfaceCount_ == 0) return 0;
+        const Ref<CRefCounted> lastOwner(this);
+        return --interfaceCount_;
+    }
+
+protected:
+    bool bIsHeldElsewhere() const noexcept override { return interfaceCount_ != 0 || CRefCounted::bIsHeldElsewhere(); }
+
+    /// `description` with one more interface reference, the way a slot answers it. Null stays null.
+    template <class Description>
+    static Description* pHandOut(Description* description) {
+        if (description) description->AddInterfaceRef();
+        return description;
+    }
+
+private:
+    uint32_t interfaceCount_ = 0;
+};
+
+}  // namespace korvan
