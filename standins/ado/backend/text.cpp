@@ -1,0 +1,127 @@
+#include "standins/ado/backend/text.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "standins/ado/backend/provider_error.h"
+
+namespace korvan::adostandin {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kHighSurrogates = 0xD800;
+constexpr char32_t kLowSurrogates = 0xDC00;
+constexpr char32_t kFirstPaired = 0x10000;
+constexpr char32_t kLastCharacter = 0x10FFFF;
+
+bool bIsAscii(char c) { return (c & 0x80) == 0; }
+bool bIsContinuation(char c) { return (c & 0xC0) == 0x80; }
+bool bIsSurrogate(char32_t c) { return (c & ~0x7FFu) == kHighSurrogates; }
+char LowerOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// Takes the first character off a text that is not empty.
+char32_t TakeCharacter(std::string_view& text) {
+    constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, kFirstPaired};
+    const auto lead = static_cast<uint8_t>(text.front());
+    const int length = std::countl_one(lead);
+    text.remove_prefix(1);
+    if (length == 0) return lead;
+    if (length == 1 || length > 4) return kReplacement;
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i, text.remove_prefix(1)) {
+        if (text.empty() || !bIsContinuation(text.front())) return kReplacement;
+        c = c << 6 | (text.front() & 0x3F);
+    }
+    return c < kSmallestOfLength[length] || c > kLastCharacter || bIsSurrogate(c) ? kReplacement : c;
+}
+
+char32_t TakeCharacter(std::u16string_view& text) {
+    const char32_t first = text.front();
+    text.remove_prefix(1);
+    if (!bIsSurrogate(first)) return first;
+    if (first >= kLowSurrogates || text.empty() || (text.front() & ~0x3FFu) != kLowSurrogates) {
+        throw CProviderError(ado::kDbCannotConvertValue, "The text holds half a surrogate pair.", "22021");
+    }
+    const char32_t second = text.front();
+    text.remove_prefix(1);
+    return kFirstPaired + ((first - kHighSurrogates) << 10 | (second - kLowSurrogates));
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const char32_t c = TakeCharacter(text);
+        int following = c < 0x80 ? 0 : c < 0x800 ? 1 : c < kFirstPaired ? 2 : 3;
+        result += static_cast<char>(following ? 0xFF80 >> following | c >> 6 * following : c);
+        while (following-- > 0) result += static_cast<char>(0x80 | (c >> 6 * following & 0x3F));
+    }
+    return result;
+}
+
+std::u16string ToUtf16(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const char32_t c = TakeCharacter(text);
+        if (c < kFirstPaired) {
+            result += static_cast<char16_t>(c);
+        } else {
+            result += static_cast<char16_t>(kHighSurrogates + ((c - kFirstPaired) >> 10));
+            result += static_cast<char16_t>(kLowSurrogates + (c & 0x3FF));
+        }
+    }
+    return result;
+}
+
+BSTR NewBstr(std::string_view text) {
+    if (!std::all_of(text.begin(), text.end(), bIsAscii)) return CBstr(ToUtf16(text)).pDetach();
+    BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
+    if (!result) throw std::bad_alloc();
+    std::transform(text.begin(), text.end(), result, [](char c) { return static_cast<OLECHAR>(c); });
+    return result;
+}
+
+size_t nCountCharacters(std::string_view text) {
+    return text.size() - std::count_if(text.begin(), text.end(), bIsContinuation);
+}
+
+bool bEqualsNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return LowerOf(x) == LowerOf(y); });
+}
+
+std::string ToLower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = LowerOf(c);
+    return result;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+std::string Quoted(std::string_view text, char quote) {
+    std::string result(1, quote);
+    for (char c : text) result.append(c == quote ? 2 : 1, c);
+    return result += quote;
+}
+
+std::string Unquoted(std::string_view text) {
+    std::string result;
+    for (size_t i = 1; i + 1 < text.size(); i += text[i] == text.back() ? 2 : 1) result += text[i];
+    return result;
+}
+
+size_t nFindQuotationEnd(std::string_view text, size_t start, char closing) {
+    for (size_t i = start + 1; (i = text.find(closing, i)) != text.npos; i += 2) {
+        if (i + 1 == text.size() || text[i + 1] != closing) return i + 1;
+    }
+    return text.npos;
+}
+
+}  // namespace korvan::adostandin

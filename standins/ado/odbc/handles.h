@@ -1,0 +1,94 @@
+// Scoped ODBC handles. Only the 8-bit calls are used, with UTF-8: some drivers damage characters in the wide ones.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32.h"
+#include "standins/ado/backend/provider_error.h"
+#include "standins/ado/backend/value.h"
+
+// Under Windows these need the platform's types first. unixODBC declares a ULONG of its own, with 64 bits.
+#define ULONG ODBC_ULONG
+#include <sql.h>
+#include <sqlext.h>
+#undef ULONG
+
+namespace korvan::adostandin {
+
+class COdbcHandle {
+public:
+    COdbcHandle(const COdbcHandle&) = delete;
+    COdbcHandle& operator=(const COdbcHandle&) = delete;
+
+    SQLHANDLE get() const { return handle_; }
+
+    /// Throws the handle's diagnostics unless `result` is a success. Answers false for SQL_NO_DATA.
+    bool bCheck(SQLRETURN result) const {
+        if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) ThrowDiagnostics();
+        return result != SQL_NO_DATA;
+    }
+
+protected:
+    COdbcHandle(SQLSMALLINT type, const COdbcHandle* parent);
+    ~COdbcHandle();
+
+private:
+    [[noreturn]] void ThrowDiagnostics() const;
+
+    SQLSMALLINT type_;
+    SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+class COdbcEnvironment : public COdbcHandle {
+public:
+    COdbcEnvironment();
+};
+
+class COdbcConnection : public COdbcHandle {
+public:
+    /// Connects by an ODBC connection string.
+    COdbcConnection(const COdbcEnvironment& environment, const std::string& connectionString,
+                    std::optional<int32_t> timeout = {});
+    ~COdbcConnection();
+
+    std::string Info(SQLUSMALLINT item) const;
+    void SetAutoCommit(bool on);
+    /// `completion` is SQL_COMMIT or SQL_ROLLBACK.
+    void EndTransaction(SQLSMALLINT completion);
+};
+
+class COdbcStatement : public COdbcHandle {
+public:
+    explicit COdbcStatement(const COdbcConnection& connection) : COdbcHandle(SQL_HANDLE_STMT, &connection) {}
+
+    void ExecuteDirect(std::string_view sql);
+    void Prepare(std::string_view sql);
+    /// Runs the prepared statement. Throws unless there is a parameter for each marker.
+    void Execute(std::span<const ValueView> parameters);
+
+    size_t nGetColumnCount() const;
+    int64_t nGetAffectedRows() const;
+
+    // Columns count from 0.
+    std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
+    int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
+
+    bool bFetch() { return bCheck(SQLFetch(get())); }
+    /// Reads a whole value of the current row as SQL_C_CHAR or SQL_C_BINARY. False for NULL.
+    bool bReadValue(size_t column, SQLSMALLINT cType, std::string& value);
+    /// The remaining rows, of this or of a catalogue function called on get(), with each value a text or NULL.
+    std::vector<CRow> FetchTexts();
+
+    /// Drops the result and the bindings, but not the preparation.
+    void Reset() noexcept;
+
+private:
+    size_t markerCount_ = 0;
+    std::vector<SQLLEN> lengths_;
+};
+
+}  // namespace korvan::adostandin

@@ -1,0 +1,51 @@
+#include "standins/ado/odbc/product.h"
+
+#include <string>
+
+#include "standins/ado/backend/provider_error.h"
+
+namespace korvan::adostandin {
+namespace {
+
+constexpr ProductTraits kSqlite{
+    .product = Product::Sqlite,
+    .nameQuote = '"',
+    .readOnlySql = "PRAGMA query_only = ON",
+    .timeoutSql = {"PRAGMA busy_timeout = ", ""},
+    .defaultRowSql = " DEFAULT VALUES",
+    // The driver keeps the rows of a statement only if it starts like a query.
+    .returningPrefix = "WITH kv_unused AS (SELECT 1) ",
+    .updateCanReturn = true,
+    .failureAbortsTransaction = false,
+};
+
+constexpr ProductTraits kMariaDb{
+    .product = Product::MariaDb,
+    .nameQuote = '`',
+    .readOnlySql = "SET SESSION TRANSACTION READ ONLY",
+    .timeoutSql = {"SET max_statement_time = ", " / 1000"},
+    .defaultRowSql = " () VALUES ()",
+    .updateCanReturn = false,
+    .failureAbortsTransaction = false,
+};
+
+constexpr ProductTraits kPostgreSql{
+    .product = Product::PostgreSql,
+    .nameQuote = '"',
+    .readOnlySql = "SET default_transaction_read_only = on",
+    .timeoutSql = {"SET statement_timeout = ", ""},
+    .defaultRowSql = " DEFAULT VALUES",
+    .updateCanReturn = true,
+    .failureAbortsTransaction = true,
+};
+
+}  // namespace
+
+const ProductTraits& TraitsOf(std::string_view dbmsName) {
+    if (dbmsName == "SQLite") return kSqlite;
+    if (dbmsName == "MariaDB") return kMariaDb;
+    if (dbmsName == "PostgreSQL") return kPostgreSql;
+    throw CProviderError(E_FAIL, "The database " + std::string(dbmsName) + " is not supported.", "HYC00");
+}
+
+}  // namespace korvan::adostandin

@@ -1,0 +1,77 @@
+// A session over ODBC: the connection, its statements, its transactions and what it knows of the tables.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standins/ado/backend/backend.h"
+#include "standins/ado/odbc/handles.h"
+#include "standins/ado/odbc/product.h"
+#include "standins/ado/odbc/statement_pool.h"
+#include "standins/ado/odbc/table_info.h"
+
+namespace korvan::adostandin {
+
+class COdbcSession final : public CSession {
+public:
+    /// `odbcString` is an ODBC connection string; the one in `options` is not read.
+    COdbcSession(const std::string& odbcString, const SessionOptions& options);
+    ~COdbcSession() override;
+
+    std::unique_ptr<CResult> Execute(std::string_view sql, std::span<const Value> parameters, int64_t maxRows) override;
+    void Begin(int level) override;
+    void Commit(int level) override;
+    void Rollback(int level) override;
+    std::vector<ProviderLiteral> Literals() override;
+    std::vector<ProviderType> Types() override;
+
+    const ProductTraits& traits() const { return traits_; }
+    COdbcConnection& connection() { return connection_; }
+    /// 0 outside a transaction.
+    int nGetTransactionLevel() const { return level_; }
+
+    /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
+    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {});
+    /// Runs a statement, and answers its rows with each value a text or NULL.
+    std::vector<CRow> Query(std::string_view sql, std::initializer_list<ValueView> parameters = {});
+
+    std::string QuotedName(std::string_view name) const;
+    /// `schema` may be empty.
+    std::string QuotedName(std::string_view schema, std::string_view name) const;
+
+    /// What is known about the schema holds only while this number stays the same. It changes when any session of the
+    /// process may have changed a schema, and every second for the sake of other processes.
+    uint64_t nGetSchemaStamp();
+
+    /// ReadTableInfo, remembered under the schema stamp.
+    std::shared_ptr<const TableInfo> pGetTable(std::string_view schema, std::string_view name);
+    void ForgetSchema();
+
+private:
+    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {});
+    void NoteSchemaChange();
+    void LeaveTransaction();
+
+    COdbcEnvironment environment_;
+    COdbcConnection connection_;
+    const ProductTraits& traits_;
+    CStatementPool statements_;
+
+    int level_ = 0;
+    /// The database has undone the transaction, or part of it, unasked: what remains must not be committed.
+    bool transactionLost_ = false;
+    bool transactionChangedSchema_ = false;
+
+    uint64_t schemaStamp_ = 0;
+    uint64_t seenSchemaChanges_ = 0;
+    int64_t stampSecond_ = 0;
+    std::map<std::string, std::shared_ptr<const TableInfo>, std::less<>> tables_;
+};
+
+}  // namespace korvan::adostandin
