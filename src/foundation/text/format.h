@@ -1,4 +1,4 @@
-// printf-style formatting and scanf-style reading of UTF-16 text, with counted and typed arguments.
+// printf-style formatting of UTF-16 text with counted and typed arguments, and scanf-style reading.
 //
 // A format takes the usual flags, width, precision (`*` included) and size prefixes (I64, ll, l, h, z). An argument
 // knows its own type, so %s and %S both take any text, and a conversion that has no argument of its kind writes
@@ -13,6 +13,8 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+
+#include "platform/wide_printf.h"
 
 namespace korvan {
 
@@ -59,15 +61,10 @@ int nFormatText(std::span<char16_t> out, std::u16string_view format, const Args&
     return nFormatTextV(out, format, {CFormatArgument(arguments)...});
 }
 
-using ScanTarget = std::variant<int32_t*, uint32_t*, int64_t*, uint64_t*, double*, char16_t*, std::u16string*>;
-
-/// Reads %d, %u, %x, %f, %c and %s (with a width, or `*` to skip the field) until the text stops matching the format.
-/// Answers the number of targets assigned.
-int nScanTextV(std::u16string_view text, std::u16string_view format, std::initializer_list<ScanTarget> targets);
-
+/// Reads a zero-terminated text by the rules of nScanWide.
 template <class... Targets>
-int nScanText(std::u16string_view text, std::u16string_view format, Targets&... targets) {
-    return nScanTextV(text, format, {ScanTarget(&targets)...});
+int nScanText(const char16_t* text, const char16_t* format, Targets*... targets) {
+    return nScanWide(text, format, targets...);
 }
 
 }  // namespace korvan

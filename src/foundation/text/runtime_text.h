@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "korvan/flags.h"
+#include "korvan/services.h"
 
 namespace korvan {
 
@@ -25,22 +25,14 @@ void ToUpperInPlace(std::span<char16_t> text);
 /// 0 when the texts differ at most in case and accents.
 int nCompareNoCase(std::u16string_view a, std::u16string_view b);
 
-enum class TextMapping : uint32_t {
-    FoldCase = 1,
-    FoldAccents = 2,
-    /// Map in the runtime's own locale instead of the French one.
-    RuntimeLocale = 0x10000000,
-};
-
-inline constexpr Flags<TextMapping> kFoldCaseAndAccents{TextMapping::FoldCase, TextMapping::FoldAccents};
+/// Added to the TextFold bits of a mapping: map in the runtime's own locale instead of the French one.
+inline constexpr uint32_t kMapInRuntimeLocale = 0x10000000;
 
 /// Maps `text` into `out`, which needs room for a terminator too. Answers the characters written before it.
-size_t nMapTextInLocale(Flags<TextMapping> mapping, std::span<char16_t> out, std::u16string_view text);
+size_t nMapTextInLocale(uint32_t folds, std::span<char16_t> out, std::u16string_view text);
 
 /// The same, as a new text.
-std::u16string MapTextInLocale(Flags<TextMapping> mapping, std::u16string_view text);
-
-class ITextComparer;
+std::u16string MapTextInLocale(uint32_t folds, std::u16string_view text);
 
 /// The runtime's comparer, which the runtime owns.
 ITextComparer* pGetTextComparer();
