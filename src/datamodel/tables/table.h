@@ -1,0 +1,288 @@
+// One table of the data source, or the result of a query, as the host's database functions see it.
+//
+// It has a *current record*, which the host reads and fills, and a *record as read*: the same row as it was last read
+// or written, which is what a modify or a delete applies to. Each key that the host browses has a cursor of its own.
+// korvan/entry_points.h describes the operations that the host calls.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "datamodel/conditions/key_search.h"
+#include "datamodel/tables/record_position.h"
+#include "foundation/containers/object_table.h"
+#include "foundation/errors/raise.h"
+#include "host/driver/connection_ref.h"
+#include "korvan/table_options.h"
+#include "sql/query/statement_kind.h"
+
+namespace korvan {
+
+class CIndexedView;
+class CMaxValueQuery;
+class CObjectRegistry;
+class CRecordItem;
+class CTableDesc;
+class CTableStructure;
+class IRecordBuffer;
+class ITableDesc;
+struct SelectRequest;
+
+/// One move on a key.
+struct ReadRequest {
+    ReadDirection direction;
+    int64_t count = 1;
+    LockKind lockKind = LockKind::None;
+    ReadOptions options = {};
+};
+
+class CTable : public CRefCounted {
+public:
+    ~CTable() override;
+
+    CConnection& GetConnection() const { return *connection_; }
+    /// The logical name, by which errors name the table.
+    std::u16string_view pGetTableName() const;
+    std::u16string_view pGetPhysicalName() const;
+    /// The physical name as it stands in SQL. Known once the table has been opened, created or dropped.
+    std::u16string_view pGetQuotedName() const { return quotedName_; }
+    /// The declared description; a query's once it has run. May be null.
+    ITableDesc* pGetDescRef() const { return declared_.get(); }
+    /// Null until the table has been opened.
+    CRecordLayout* pGetLayoutRef() const { return layout_.get(); }
+    Ref<CSqlQuery> pNewQuery() const;
+    Ref<CRecordIdentity> pNewRecordIdentity(CRecord& record) const;
+    void SetTableCookie(CObjectRegistry* registry) { registry_ = registry; }
+    bool bSetTableOption(uint32_t option);
+    /// Records error 8 for a host function that the driver does not offer.
+    bool bUnsupported(uint32_t site, CErrorState* error) const;
+
+    // Opening and closing.
+    bool bIsOpen() const { return open_; }
+    bool bOpenExisting(CErrorState* error);
+    bool bOpenOrCreate(CErrorState* error);
+    bool bCreateAndOpen(bool dropFirst, CErrorState* error);
+    bool bDropTable(CErrorState* error);
+    bool bEmptyAndClose(CErrorState* error);
+    void CloseTable();
+    /// A transaction is ending: every cursor lets go of its result, and keeps its filter and its record.
+    void ReleaseAllKeyCursors();
+
+    // Reading.
+    bool bReadOnKey(std::u16string_view keyName, const ReadRequest& request, CErrorState* error);
+    bool bSearchOnKey(std::u16string_view keyName, const CTypedValue& value, SearchOption option,
+                      const ReadRequest& request, CErrorState* error);
+    /// Without a name, on the current key.
+    void bEndKeySearch(std::optional<std::u16string_view> keyName);
+    bool bChangeKey(std::u16string_view keyName, ReadOptions options, CErrorState* error);
+    bool bRereadRecord(int64_t recordNumber, LockKind lockKind, CErrorState* error);
+    bool bGetOutFlag(std::u16string_view keyName, bool& out, CErrorState* error);
+    bool bGetFoundFlags(std::u16string_view keyName, bool& found, bool& inside, CErrorState* error);
+
+    // The current record.
+    bool bGetCurrentRecord(IRecordBuffer*& record, CErrorState* error);
+    bool bSetCurrentRecord(IRecordBuffer* record, CErrorState* error);
+    bool bGetRecordState(int64_t recordNumber, uint32_t& state, CErrorState* error);
+    bool bReadItemValue(uint32_t item, CTypedValue& value, CErrorState* error);
+    bool bAttachMemoToItem(uint32_t item, std::u16string_view path, CErrorState* error);
+    bool bExtractMemoOfItem(uint32_t item, std::u16string_view path, CErrorState* error);
+    /// Makes the current record the record as read.
+    bool bKeepAsOriginal(CErrorState* error);
+    bool bRestoreCurrentFromOriginal(CErrorState* error);
+    /// Keeps a copy of `record` in the table's pool.
+    CPinnedRecord PinRecord(const CRecord& record, CErrorState* error);
+
+    // Writing.
+    bool bAddRecord(WriteOptions options, LockKind lockKind, CErrorState* error);
+    bool bModifyRecord(int64_t recordNumber, WriteOptions options, CErrorState* error);
+    bool bDeleteRecord(int64_t recordNumber, CErrorState* error);
+    /// Gives the automatic identifier, if there is one, the column's largest value plus one.
+    bool bSetNextAutoValue(CErrorState* error);
+    /// The first unique key whose value in the current record another row has: of all keys, or of the modified ones.
+    CSqlItem* pFindDuplicateKey(bool allKeys);
+
+    // Filters.
+    bool bSetFilter(std::u16string_view keyName, const FilterRequest& request, CErrorState* error);
+    bool bSetQueryFilter(IQueryStructure* condition, CWideString& keyName, CErrorState* error);
+    void bReactivateFilter();
+    void bDisableFilter(std::u16string_view keyName);
+    /// Makes `filter`, which may be null, the only one that can be on.
+    void SetFilterObject(CFilterKeySearch* filter);
+
+    // Positions and counts.
+    bool bSavePosition(int32_t& number, CErrorState* error);
+    bool bSavePositionOnKey(int32_t& number, std::u16string_view keyName, CErrorState* error);
+    bool bRestorePosition(int32_t number, CWideString& keyName, RestoreOptions options, bool keep, CErrorState* error);
+    bool bRestorePositionAndFree(int32_t number, bool keep, CErrorState* error);
+    void FreePosition(int32_t number);
+    bool bComparePositionsByNumber(int32_t first, int32_t second, bool& equal, CErrorState* error);
+    /// -1 on failure.
+    virtual bool bCountRecords(int64_t& count, CountOptions countOptions, ReadOptions options, CErrorState* error);
+    bool bGetPositionPerMille(std::u16string_view keyName, int32_t& perMille, CErrorState* error);
+    bool bSetPositionPerMille(std::u16string_view keyName, uint32_t perMille, ReadOptions options, CErrorState* error);
+
+    // Queries.
+    /// Makes the table the result of a query. `hasColumns` tells whether there is anything to browse.
+    bool bExecuteQuery(bool& hasColumns, std::u16string_view sql, IQueryStructure* source, QueryOptions options,
+                       const KeyRequest* key, CErrorState* error);
+    /// Runs a text of the driver's own, without caching. `cursor` is null when it gives no result.
+    bool bRunQueryForCursor(Ref<CSqlStatement>& cursor, std::u16string_view sql, CErrorState* error);
+    bool bIsQueryMode() const { return queryMode_; }
+    /// Null for a plain table, and for a query that the host has not analysed.
+    CTableStructure* pGetTableStructure() const { return structure_.get(); }
+    QueryOptions nGetQueryOptions() const { return queryOptions_; }
+    bool bIsQueryReadOnly() const { return queryMode_ && queryOptions_.has(QueryOption::ReadOnly); }
+    bool bQueryHasSelectLimit() const;
+    bool bQueryReusesResult() const;
+
+    // A query's rows in memory.
+    CIndexedView* pGetIndexedView() const { return view_.get(); }
+    bool bSetCacheMode(CacheMode mode, CErrorState* error);
+    /// Drops the view. The cursors that read it hold their records.
+    void bReleaseViewResults();
+    /// The same, only when the view still needs that statement's result.
+    void ReleaseResultsIfViewOf(const CSqlStatement& statement);
+
+protected:
+    CTable(ITableDesc* description, CConnection& connection);
+
+    /// Records an error that names the table, and `item` when there is one. Always answers false.
+    bool bRaise(ErrorId id, uint32_t site, const MessageArgs& args, CErrorState* error,
+                std::u16string_view item = {}) const;
+    /// Closes the table and readies it for SQL: the connection open, the name quoted, the layout built.
+    bool bPrepareForDdl(CErrorState* error);
+    /// Drops and creates the table with SQL.
+    virtual bool bOpenTable(bool dropFirst, bool create, CErrorState* error);
+    /// Whether the failure that `error` holds says that there is no such table.
+    virtual bool bIsMissingTableError(CErrorState& error) = 0;
+    virtual bool BuildIndexName(CSqlItem& key, CWideString& name, CErrorState* error);
+    /// "KVIDX", the time, and `serial`.
+    static CWideString BuildGeneratedIndexName(uint32_t serial);
+    virtual Ref<CRecordPosition> pCreatePosition() const = 0;
+    virtual Ref<CIndexedView> pCreateIndexedView() const = 0;
+
+    /// The cursor of the key last read; the default key's when there is none yet. Null while the table is closed.
+    CSqlStatement* pGetCurrentKeyCursor();
+    /// A statement for a count or a reread, which no reader stands on.
+    Ref<CSqlStatement> pGetWorkCursor();
+
+private:
+    enum class RecordAsRead { None, Present, Deleted };
+    /// Which records a count takes, seen from a cursor's record.
+    enum class CountRange { All, Before, Identical };
+
+    bool bCheckOpen(CErrorState* error) const;
+    bool bCheckNoRecordNumber(int64_t recordNumber, CErrorState* error) const;
+    void ReleaseAll();
+
+    // Descriptions and the layout.
+    bool bConnect(CErrorState* error);
+    Ref<CTableDesc> pDescribeTable(CErrorState* error);
+    bool bCheckTableExists(bool& exists, CErrorState* error);
+    bool bInstallSourceDescription(CTableDesc& source, CErrorState* error);
+    bool bPrepareLayout(CErrorState* error);
+    Ref<IColumnDesc> pFindKeyDesc(std::u16string_view name) const;
+    /// The key's column, or null with error 6.
+    Ref<IColumnDesc> pGetKeyOrFail(std::u16string_view name, CErrorState* error) const;
+    CWideString pGetDefaultKeyName() const;
+    CRecordItem* pGetItemOrFail(uint32_t item, CErrorState* error) const;
+
+    // DDL.
+    bool bExecuteWrite(CSqlStatement& cursor, eStatementKind kind, CErrorState* error);
+    bool bRetryWithLongTexts(CSqlStatement& cursor, const CSqlQuery& failed, CErrorState* error);
+    bool bCreateIndexes(CSqlStatement& cursor, CErrorState* error);
+    bool bEmptyTable(CErrorState* error);
+
+    // Key cursors.
+    CSqlStatement* pFindKeyCursor(std::u16string_view name);
+    CSqlStatement& pFindOrCreateKeyCursor(std::u16string_view name);
+    /// Makes the key current. Null, with the reason recorded, for a closed table or an unknown key.
+    CSqlStatement* pSelectKeyCursor(std::u16string_view name, ReadOptions options, CErrorState* error);
+    /// The column that orders the cursor's records.
+    Ref<IColumnDesc> pGetOrderKey(const CSqlStatement& cursor) const;
+
+    // Reads.
+    bool bReadRecord(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bFinishRead(CSqlStatement& cursor, ReadDirection direction, bool succeeded);
+    bool bReadFromEnd(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bReadOnward(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bReadFresh(CSqlStatement& cursor, ReadDirection from, int64_t count, int64_t& passed, CErrorState* error);
+    bool bReadSearchPasses(CSqlStatement& cursor, ReadDirection from, int64_t count, ReadOptions options,
+                           CErrorState* error);
+    bool bRepositionOnCursorRecord(CSqlStatement& cursor, ReadDirection direction, int64_t count, CErrorState* error);
+    bool bPrepareSearchAround(CKeySearch& search, CSqlStatement& cursor, CErrorState* error);
+    bool bRecordIsUnique(const CRecord& record, CErrorState* error);
+    bool bPrepareAndRun(CSqlStatement& cursor, const SelectRequest& select, int64_t& count, CErrorState* error);
+    bool bUsesFetchBlocks(const CSqlStatement& cursor) const;
+
+    // Reads from memory.
+    bool bReadsFromMemory(ReadOptions options) const;
+    bool bReadFromMemory(CSqlStatement& cursor, const ReadRequest& request, bool searching, CErrorState* error);
+    bool bLoadView(CSqlStatement& cursor, ReadOptions options, CErrorState* error);
+    bool bRunQueryOn(CSqlStatement& cursor, ReadOptions options, CErrorState* error);
+    bool bAttachToView(CSqlStatement& cursor, bool searching, CErrorState* error);
+    void AttachNewView(CSqlStatement& cursor, std::u16string_view orderKey, bool inQueryOrder);
+
+    // Writes.
+    bool bCheckItemsBeforeWrite(CErrorState* error);
+    bool bFillGeneratedUuids(CErrorState* error);
+    CSqlStatement* pGetWriteCursor(CErrorState* error);
+    bool bRepositionBeforeWrite(CSqlStatement& cursor, uint32_t siteWithoutRecord, CErrorState* error);
+    bool UpdateCachesAfterWrite(eStatementKind kind, CSqlStatement& writer, WriteOptions options, CErrorState* error);
+
+    // Positions and counts.
+    int32_t nFilePosition(CRecordPosition& position);
+    Ref<CRecordPosition> pGetPositionOrFail(int32_t number, uint32_t site, CErrorState* error) const;
+    bool bMakeCurrent(const CPinnedRecord& record, CErrorState* error);
+    bool bComparePositions(const CRecordPosition& first, const CRecordPosition& second, bool& equal,
+                           CErrorState* error);
+    bool bCountRecordsOnKey(int64_t& count, CSqlStatement& cursor, bool filtered, CountRange range, CErrorState* error);
+    bool bCountFromView(int64_t& count, CSqlStatement& cursor, CErrorState* error);
+    bool bCanCountFromView(const CSqlStatement& cursor, CountOptions countOptions, ReadOptions options) const;
+    bool bGetRank(CSqlStatement& cursor, int64_t& rank, CErrorState* error);
+
+    // Queries.
+    bool bSetQueryStructure(IQueryStructure* source, std::u16string_view sql, QueryOptions options, CErrorState* error);
+    bool bOpenBrowsableQuery(CTableDesc& description, const KeyRequest* key, CErrorState* error);
+    bool bRunQueryAsItIs(CTableDesc& description, std::u16string_view sql, CErrorState* error);
+    bool bDescribeQueryResult(CTableDesc& description, CSqlStatement& cursor, CErrorState* error);
+    bool bRunQueryAgain(CErrorState* error);
+    bool bCanRunQueryAgain() const;
+    Ref<IColumnDesc> bChooseQueryKey(IQueryStructure* condition) const;
+    CWideString pGetIdentifyingColumnName() const;
+
+    ConnectionRef connection_;
+    Ref<ITableDesc> declared_;
+    Ref<CTableDesc> source_;
+    Ref<CRecordLayout> layout_;
+    CWideString quotedName_;
+    CObjectRegistry* registry_ = nullptr;
+    uint32_t tableOption_ = 1;
+    bool open_ = false;
+    bool existsAndSame_ = false;
+
+    CNameTable<CSqlStatement> cursors_;
+    CSqlStatement* currentCursor_ = nullptr;
+    Ref<CSqlStatement> workCursor_;
+    Ref<CFilterKeySearch> filter_;
+    Ref<CMaxValueQuery> maxValueQuery_;
+
+    RecordAsRead recordAsRead_ = RecordAsRead::None;
+    Ref<CTableRecordCache> recordPool_;
+    CObjectTable<int32_t, CRecordPosition> positions_;
+
+    bool queryMode_ = false;
+    QueryOptions queryOptions_;
+    Ref<CTableStructure> structure_;
+    /// The text of a query that runs as it is.
+    Ref<CSqlQuery> keptQuery_;
+    /// The query has just run, and the next read may use that result.
+    bool positionPending_ = false;
+    Ref<CIndexedView> view_;
+    /// The key in whose order the view's rows came, and whether that is the query's own order.
+    CWideString viewKeyName_;
+    bool viewInQueryOrder_ = false;
+};
+
+}  // namespace korvan

@@ -1,0 +1,92 @@
+// The one object behind the host's SQL functions. It keeps their results by number, and answers catalogue questions.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/containers/object_table.h"
+#include "foundation/ref_counted.h"
+#include "korvan/sql_connection.h"
+
+namespace korvan {
+
+class CConnection;
+class CDriver;
+class CErrorState;
+class CHostString;
+class CSqlResultCursor;
+
+/// It lives while the driver holds a reference or the host a use.
+class CSqlConnection : public ISqlConnection, public CRefCounted {
+public:
+    ~CSqlConnection() override;
+
+    // The host's operations, which korvan/sql_connection.h describes.
+    int32_t nGetInterfaceVersion() override { return 4; }
+    int32_t nGetInterfaceKind() override { return 2; }
+    void AddUse() override;
+    uint32_t nReleaseUse() override;
+    Bool32 nConnect(uint32_t* connection, IConnectionDescription* description, IErrorState** out) override;
+    Bool32 Disconnect(uint32_t connection) override;
+    Bool32 bListConnectionObjects(CTypedValue* list, uint32_t connection, const char16_t* condition, uint32_t options,
+                                  IErrorState** out) override;
+    Bool32 bListTableColumns(CTypedValue* list, uint32_t connection, const char16_t* tableName, uint32_t,
+                             IErrorState** out) override;
+    ITableDesc* pDescribeResult(uint32_t, uint32_t result, uint32_t, IErrorState** out) override;
+    ITableDesc* pOpenTableDescription(uint32_t connection, const char16_t* tableName, IErrorState** out) override;
+    Bool32 bLoadTypeCatalogue(CTypedValue* list, uint32_t connection, uint32_t, IErrorState** out) override;
+    Bool32 nExecute(uint32_t* result, uint32_t connection, const char16_t* sql, const SqlTextParameters* parameters,
+                    uint32_t options, IErrorState** out) override;
+    Bool32 ReleaseResult(uint32_t, uint32_t result) override;
+    Bool32 nGetResultColumnCount(uint32_t* count, uint32_t, uint32_t result) override;
+    Bool32 bGetResultColumnName(CTypedValue* name, uint32_t, uint32_t result, uint32_t column, uint32_t,
+                                IErrorState** out) override;
+    Bool32 bFetch(uint32_t, uint32_t result, uint32_t step, IErrorState** out) override;
+    Bool32 bGetResultRowText(CTypedValue* text, uint32_t, uint32_t result, const char16_t* separator,
+                             int32_t columnCount, uint32_t options, IErrorState** out) override;
+    Bool32 bGetResultColumnText(CTypedValue* text, uint32_t, uint32_t result, uint32_t column, uint32_t options,
+                                IErrorState** out) override;
+    Bool32 bGetResultColumnBuffer(CTypedValue* buffer, uint32_t, uint32_t result, uint32_t column, uint32_t options,
+                                  IErrorState** out) override;
+    Bool32 bBeginTransaction(uint32_t, uint32_t connection, uint32_t, IErrorState** out) override;
+    Bool32 bCommitTransaction(uint32_t connection, uint32_t, uint32_t, IErrorState** out) override;
+    Bool32 bRollbackTransaction(uint32_t connection, uint32_t, uint32_t, IErrorState** out) override;
+    Bool32 bLockTableInTransaction(uint32_t connection, const char16_t* sql, uint32_t, IErrorState** out) override;
+    Bool32 bSelectForUpdateInTransaction(uint32_t connection, const char16_t* select, uint32_t,
+                                         IErrorState** out) override;
+    Bool32 SetDriverValues(uint64_t first, uint64_t second) override;
+    void Destroy() override { delete this; }
+
+    /// The driver is going: the results are released, and a host that still has a use finds no connection any more.
+    void ReleaseSqlConnectionObject();
+
+    virtual Ref<CSqlResultCursor> pNewResultCursor(CConnection& connection) = 0;
+    /// Runs `sql`. `cursor` is null after a failure, and for a statement without columns.
+    bool bOpenResultCursor(Ref<CSqlResultCursor>& cursor, CConnection& connection, std::u16string_view sql,
+                           const SqlTextParameters* parameters, CErrorState* error);
+
+    // The catalogue.
+    /// `condition` may be null.
+    virtual bool bListObjects(CTypedValue& list, CConnection& connection, const char16_t* condition,
+                              CatalogueOptions options, CErrorState* error);
+    bool nListTablesText(CHostString& list, CConnection& connection, CatalogueOptions options, CErrorState* error);
+    bool bGetColumnNamesText(CTypedValue& list, CConnection& connection, std::u16string_view tableName,
+                             CErrorState* error);
+    /// From the table's CREATE TABLE text. `table`, when given, names the table.
+    bool bReadForeignKeys(CTypedValue& text, CConnection& connection, std::u16string_view tableName, ITableDesc* table,
+                          CatalogueOptions options, CErrorState* error);
+
+protected:
+    explicit CSqlConnection(CDriver& driver);
+
+    bool bIsHeldElsewhere() const noexcept override { return uses_ != 0; }
+
+    /// Null once the driver is gone.
+    CDriver* driver_;
+
+private:
+    uint32_t uses_ = 0;
+    CObjectTable<uint32_t, CSqlResultCursor> results_;
+};
+
+}  // namespace korvan
