@@ -161,7 +161,8 @@ HRESULT VarDecFromR8(double value, DECIMAL* result) noexcept;
 HRESULT VarBstrFromDec(const DECIMAL* value, LCID locale, ULONG flags, BSTR* result) noexcept;
 HRESULT VarDecFromStr(const char16_t* text, LCID locale, ULONG flags, DECIMAL* result) noexcept;
 
-/// Drops the milliseconds. Answers 0 for a time that is not valid.
+/// Drops the milliseconds. Answers 0 beyond the year 9999, month 12 or day 31; short of that, a field that is out of
+/// range rolls over (30 February is in March), and a year below 100 lies between 1950 and 2049.
 INT SystemTimeToVariantTime(SYSTEMTIME* time, double* date) noexcept;
 /// Rounds to the nearest second. Answers 0 outside the years 100 to 9999.
 INT VariantTimeToSystemTime(double date, SYSTEMTIME* time) noexcept;
