@@ -21,7 +21,12 @@ std::u16string FromUtf8(std::string_view text) {
 
 std::string ToNativePath(std::u16string_view path) {
     constexpr std::u16string_view kLongPathPrefix = uR"(\\?\)";
-    if (path.starts_with(kLongPathPrefix)) path.remove_prefix(kLongPathPrefix.size());
+    constexpr std::u16string_view kLongNetworkPrefix = uR"(\\?\UNC\)";
+    if (path.starts_with(kLongNetworkPrefix)) {
+        path.remove_prefix(kLongNetworkPrefix.size() - 1);
+    } else if (path.starts_with(kLongPathPrefix)) {
+        path.remove_prefix(kLongPathPrefix.size());
+    }
     std::string native = ToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
