@@ -44,3 +44,14 @@ function(kv_sources out)
     endif()
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
+
+# Declares bin/<target>.dll or .so, which exports only what KV_EXPORT declares and leaves no symbol undefined.
+function(kv_loadable_library target)
+    add_library(${target} MODULE ${ARGN})
+    kv_configure(${target})
+    set_target_properties(${target} PROPERTIES PREFIX "")
+    if(NOT WIN32)
+        target_link_options(${target} PRIVATE
+            LINKER:--no-undefined LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    endif()
+endfunction()

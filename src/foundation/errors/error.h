@@ -15,6 +15,7 @@
 #include "foundation/errors/message_args.h"
 #include "foundation/errors/message_id.h"
 #include "foundation/ref_counted.h"
+#include "foundation/text/format.h"
 #include "korvan/error.h"
 #include "korvan/exports.h"
 #include "korvan/flags.h"
@@ -80,8 +81,11 @@ public:
     void AppendMessageText(std::u16string_view text) noexcept;
     void AddInfo(std::u16string_view text) noexcept;
     void PrependInfo(std::u16string_view text) noexcept;
-    /// `format` follows the legacy UTF-16 printf convention.
-    void AddInfoFormat(const char16_t* format, ...) noexcept;
+    template <class... Args>
+    void AddInfoFormat(std::u16string_view format, const Args&... arguments) noexcept {
+        AddInfoFormatV(format, {CFormatArgument(arguments)...});
+    }
+    void AddInfoFormatV(std::u16string_view format, FormatArguments arguments) noexcept;
     /// MessageId::None adds nothing.
     void AddInfoMessage(MessageId id, const MessageArgs& args = {}) noexcept;
 
@@ -90,7 +94,11 @@ public:
     /// Takes a Windows error or an HRESULT, and the system's text for it.
     void SetSystemError(uint32_t errorCode) noexcept;
     void SetSystemErrorText(std::u16string_view text) noexcept;
-    void SetSystemErrorFormat(const char16_t* format, ...) noexcept;
+    template <class... Args>
+    void SetSystemErrorFormat(std::u16string_view format, const Args&... arguments) noexcept {
+        SetSystemErrorFormatV(format, {CFormatArgument(arguments)...});
+    }
+    void SetSystemErrorFormatV(std::u16string_view format, FormatArguments arguments) noexcept;
     void SetSystemErrorMessage(MessageId id, const MessageArgs& args = {}) noexcept;
 
     // Reading. The texts are never null.
@@ -142,7 +150,7 @@ public:
 
     void CopyFrom(const CXError& source) noexcept;
     void AssignFrom(const CXError& source) noexcept { CopyFrom(source); }
-    /// Leaves `source` clear.
+    /// Leaves `source` clear. It must not hold this error as a sub-error.
     void TakeFrom(CXError& source) noexcept;
     /// Appends the chosen sections to `text`.
     void BuildFullText(CWideString& text, Flags<ErrorText> flags) const;
@@ -167,8 +175,11 @@ private:
     void StoreItem(ErrorItem item) noexcept;
     void CopyItem(const ErrorItem& item) noexcept;
     void FreeItemValue(ErrorItem& item) noexcept;
-    void NestError(std::unique_ptr<CXError> error, bool leaveMessage) noexcept;
-    std::unique_ptr<CXError> pCopyForNesting(const CXError& source) const noexcept;
+    bool bSharesItem(const ErrorItem& item, const CXError& source) const noexcept;
+    void AddMessage(MessageId id, const MessageArgs& args, bool inFront) noexcept;
+    void Swap(CXError& other) noexcept;
+    void NestCopy(const CXError& source, bool leaveMessage) noexcept;
+    void Nest(std::unique_ptr<CXError> error, bool leaveMessage);
 
     uint32_t moduleNumber_ = kModuleNumber;
     std::vector<MessageId> messageIds_;
