@@ -30,6 +30,12 @@ constexpr std::basic_string_view<Char> TextView(const Char* text, size_t limit) 
     return {text, nTextLengthMax(text, limit)};
 }
 
+/// The same for a counted text.
+template <class Char>
+constexpr std::basic_string_view<Char> UpToZero(std::basic_string_view<Char> text) {
+    return text.substr(0, text.find(Char{}));
+}
+
 /// Copies as much of `text` as fits before a terminator, and answers that count. An empty `out` receives nothing.
 size_t nCopyWideText(std::span<char16_t> out, std::u16string_view text);
 size_t nCopyAnsiText(std::span<char> out, std::string_view text);
@@ -70,6 +76,14 @@ int nCompareStringsNoCase(std::u16string_view a, std::u16string_view b);
 /// Whether two texts differ at most in the case of A-Z, as keywords and provider names may.
 inline bool bEqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && nCompareStringsNoCase(a, b) == 0;
+}
+
+inline bool bStartsWithAsciiNoCase(std::u16string_view text, std::u16string_view start) {
+    return bEqualsAsciiNoCase(text.substr(0, start.size()), start);
+}
+
+inline bool bEndsWithAsciiNoCase(std::u16string_view text, std::u16string_view end) {
+    return text.size() >= end.size() && bEqualsAsciiNoCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace korvan

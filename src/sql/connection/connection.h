@@ -25,10 +25,10 @@
 
 namespace korvan {
 
-class CColumnDesc;
-class CSqlTypeNameMap;
 class CTransactionChain;
 class CTypedValue;
+class IColumnDesc;
+struct CSqlTypeNameTable;
 
 enum class CursorLocation : uint32_t { Default = 0, Client = 1, Server = 2 };
 
@@ -165,7 +165,7 @@ public:
     /// Whether a backslash escapes the next character of a text literal, so that literals double it.
     bool bBackslashEscapes() const;
     const LikeTexts& GetLikeTexts() const { return likeTexts_; }
-    bool bCanDeclareNotNull(CColumnDesc& column) const;
+    bool bCanDeclareNotNull(IColumnDesc& column) const;
 
     // Traits that the data model asks about, and that no data source of this driver has.
 
@@ -198,7 +198,7 @@ public:
     std::u16string_view pLongTextTypeName() const;
     std::u16string_view pLongUnicodeTextTypeName() const;
     /// The SQL type of a column definition. False, with nothing recorded, for a type that has no name.
-    bool bGetColumnTypeText(CColumnDesc& column, CWideString& out, CErrorState* error);
+    bool bGetColumnTypeText(IColumnDesc& column, CWideString& out, CErrorState* error);
     /// The name of a type code of the provider.
     virtual bool bGetTypeName(CWideString& /*out*/, int32_t /*providerType*/) const { return false; }
 
@@ -214,6 +214,8 @@ public:
     void bTextToSqlLiteral(CSqlTextBuffer& out, std::u16string_view text) const;
     /// The same for 8-bit text of the host.
     void bTextToSqlLiteral(CSqlTextBuffer& out, std::string_view text) const;
+    /// Appends what both write: the text between quotes, with the dialect's mark for Unicode when `unicode`.
+    void AppendQuotedText(CSqlTextBuffer& out, std::u16string_view text, bool unicode) const;
     void bBooleanToSqlLiteral(CSqlTextBuffer& out, bool value) const;
     /// The ODBC escape form, or Oracle's conversion call. For SQL Server an HT_TIME_W is a time on 2000-01-01.
     bool bDateTimeToSqlLiteral(CSqlTextBuffer& out, const CTypedValue& value, eItemType column, CErrorState* error);
@@ -239,8 +241,9 @@ protected:
 
 private:
     void ReadSettings();
+    bool bWriteLiteralOfType(CSqlTextBuffer& out, const CTypedValue& value, eItemType column, CErrorState* error);
     /// Writes the names of the database family over the default ones.
-    void FillTypeNames(CSqlTypeNameMap& names) const;
+    void FillTypeNames(CSqlTypeNameTable& names) const;
 
     uint32_t serialNumber_;
     Ref<IConnectionDescription> description_;
@@ -250,7 +253,7 @@ private:
     mutable CWideString databaseName_;
     CWideString extendedInfo_;
     ConnectionSettings settings_;
-    Ref<CSqlTypeNameMap> typeNames_;
+    Ref<CSqlTypeNameTable> typeNames_;
     uint32_t codePage_;
     uint32_t textCodePage_ = kSqlTextNoCodePage;
     eSqlDialect dialect_ = SQLD_GENERIC;

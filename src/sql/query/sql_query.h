@@ -38,7 +38,7 @@ enum class NodeWriterOption : uint32_t {
 
 /// A column in a comparison.
 struct ComparedColumn {
-    CColumnDesc& description;
+    IColumnDesc& description;
     std::u16string_view qualifier;  ///< the table or its alias, not quoted; may be empty
     std::u16string_view name;       ///< not quoted
 };
