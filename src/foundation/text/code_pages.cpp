@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "platform/windows_version.h"
 
 namespace korvan {
 namespace {
@@ -26,6 +27,7 @@ constexpr char16_t kCp1252Extras[] = {
 
 constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr char32_t kHighSurrogates = 0xD800, kLowSurrogates = 0xDC00, kSurrogateCount = 0x400, kFirstPaired = 0x10000;
+constexpr char32_t kLastCodePoint = 0x10FFFF, kReplacementCharacter = 0xFFFD;
 
 bool bIsAscii(char byte) { return static_cast<uint8_t>(byte) < kFirstNonAscii; }
 bool bIsUtf16(uint32_t codePage) { return codePage == kCodePageUtf16 || codePage == kCodePageUtf16BigEndian; }
@@ -95,7 +97,11 @@ size_t nZeroRest(std::span<char> out, size_t written) {
 }
 
 size_t nCopyUtf8(std::string_view utf8, std::span<char> out) {
-    return out.empty() ? utf8.size() : nZeroRest(out, utf8.copy(out.data(), out.size() - 1));
+    if (out.empty()) return utf8.size();
+    const auto continuesCharacter = [&](size_t i) { return i < utf8.size() && (utf8[i] & 0xC0) == 0x80; };
+    size_t size = std::min(utf8.size(), out.size() - 1);
+    while (size > 0 && continuesCharacter(size)) --size;
+    return nZeroRest(out, utf8.copy(out.data(), size));
 }
 
 /// Copies the ASCII of a UTF-8 text and passes each run of other bytes through `convertRun`, which answers 0 for a run
@@ -200,6 +206,7 @@ size_t nUtf16ToUtf32(std::u16string_view text, std::span<char32_t> out) {
 size_t nUtf32ToUtf16(std::u32string_view text, std::span<char16_t> out) {
     size_t written = 0;
     for (char32_t point : text) {
+        if (point > kLastCodePoint) point = kReplacementCharacter;
         const size_t units = point < kFirstPaired ? 1 : 2;
         if (!out.empty()) {
             if (written + units > out.size()) break;
@@ -241,8 +248,9 @@ size_t nCp1252ToWide(std::string_view bytes, std::span<char16_t> out) {
 bool bFitsCodePage(std::u16string_view text, uint32_t codePage) {
     if (text.empty() || bHasWideUnits(codePage)) return true;
     if (text.size() > INT_MAX) return false;
-    // Windows refuses the question for these two pages, but the way there and back answers it too.
-    if (codePage == kCodePageUtf8 || codePage == CP_SYMBOL) {
+    // Where Windows cannot be asked, the way there and back tells.
+    static const bool kCanAsk = bIsWindowsXpOrLater();
+    if (!kCanAsk || codePage == kCodePageUtf8 || codePage == CP_SYMBOL) {
         return CodePageToWide(codePage, WideToCodePage(codePage, text)) == text;
     }
     BOOL usedDefault = FALSE;

@@ -35,7 +35,7 @@ bool bWideToMultiByteAlloc(std::u16string_view text, uint32_t codePage, std::str
 bool bMultiByteToWideAlloc(std::string_view bytes, uint32_t codePage, std::u16string& out, uint32_t flags = 0);
 
 /// These two fill the rest of `out` with zeros. A short buffer cuts the text where it is ASCII and fails elsewhere.
-/// From UTF-8 to UTF-8 they copy, and keep the last byte of `out` for a terminator.
+/// From UTF-8 to UTF-8 they copy whole characters, and keep the last byte of `out` for a terminator.
 size_t nUtf8ToCodePage(uint32_t codePage, std::string_view utf8, std::span<char> out = {});
 size_t nCodePageToUtf8(uint32_t codePage, std::string_view bytes, std::span<char> out = {});
 

@@ -22,7 +22,7 @@ public:
     explicit CScratchText(std::u16string_view text) : CScratchText(text.size() + 1) { nCopyWideText(room_, text); }
     CScratchText(const CScratchText&) = delete;
 
-    std::span<char16_t> room() const { return room_; }
+    std::span<char16_t> room() { return room_; }
     const char16_t* data() const { return room_.data(); }
 
 private:
@@ -69,7 +69,7 @@ size_t nMapTextInLocale(uint32_t folds, std::span<char16_t> out, std::u16string_
 }
 
 std::u16string MapTextInLocale(uint32_t folds, std::u16string_view text) {
-    const CScratchText mapped(nRoomForMapping(text));
+    CScratchText mapped(nRoomForMapping(text));
     return {mapped.data(), nMapTextInLocale(folds, mapped.room(), text)};
 }
 
@@ -80,7 +80,7 @@ int nCompareCharsNoCase(ITextComparer& comparer, char16_t a, char16_t b) {
 }
 
 uint32_t nHashNameNoCase(std::u16string_view name) {
-    const CScratchText mapped(nRoomForMapping(name));
+    CScratchText mapped(nRoomForMapping(name));
     const size_t length = nMapTextInLocale(kFoldCaseAndAccents, mapped.room(), name);
     uint32_t hash = 5381;
     for (char16_t character : mapped.room().first(length)) hash = hash * 33 + character;
