@@ -1,6 +1,5 @@
 #include "datamodel/items/item_flag_list.h"
 
-#include "datamodel/items/sql_item.h"
 #include "foundation/text/plain_text.h"
 
 namespace korvan {
@@ -15,13 +14,6 @@ int CItemFlagList::nFindItem(const CSqlItem* item) const {
 bool CItemFlagList::nGetItemFlag(const CSqlItem* item) const {
     const int position = nFindItem(item);
     return position == kNotFound || entries_[position].flag;
-}
-
-bool CItemFlagList::nGetItemFlagByName(std::u16string_view name) const {
-    for (const Entry& entry : entries_) {
-        if (bEqualsAsciiNoCase(entry.item->pGetAliasOrName(), name)) return entry.flag;
-    }
-    return true;
 }
 
 bool CItemFlagList::bSetItemFlag(CSqlItem* item, bool flag) {
