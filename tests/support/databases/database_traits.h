@@ -1,0 +1,118 @@
+// The databases that the suites run on, and the one table of how they differ.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvan::test {
+
+struct DatabaseTraits {
+    /// As scripts/with-databases knows it.
+    const char* name;
+    /// The ODBC data source.
+    const char* dataSource;
+    /// The driver's eSqlDialect, which it takes from the name of the ODBC driver.
+    int dialect;
+    char nameQuote;
+
+    // Column types. The first includes "PRIMARY KEY".
+    const char* autoIdType;
+    const char* floatType;
+    const char* timestampType;
+    const char* longTextType;
+    const char* blobType;
+
+    /// A server checks passwords and can be crashed; otherwise the database is a file.
+    bool isServer;
+    /// Otherwise decimals are kept as doubles.
+    bool hasExactDecimals;
+    bool hasUnsignedIntegers;
+    /// The generic dialect counts on it, so without it a search on a nullable key cannot be trusted.
+    bool sortsNullFirst;
+    bool hasLockTable;
+    /// The generic dialect compares times through TO_CHAR.
+    bool hasToChar;
+    /// Otherwise a statement that changes the schema commits the transaction.
+    bool undoesSchemaChanges;
+    /// A name without quotes is taken in lower case.
+    bool lowersBareNames;
+    /// Otherwise a foreign key is reported under a name made up for it.
+    bool reportsForeignKeyNames;
+
+    /// `name` as an identifier that keeps its case.
+    std::string Quote(std::string_view name) const { return nameQuote + std::string(name) + nameQuote; }
+};
+
+inline constexpr DatabaseTraits kSqlite{
+    .name = "sqlite",
+    .dataSource = "kv_sqlite",
+    .dialect = 0,
+    .nameQuote = '"',
+    .autoIdType = "INTEGER PRIMARY KEY AUTOINCREMENT",
+    .floatType = "FLOAT",
+    .timestampType = "TIMESTAMP",
+    .longTextType = "TEXT",
+    .blobType = "BLOB",
+    .isServer = false,
+    .hasExactDecimals = false,
+    .hasUnsignedIntegers = false,
+    .sortsNullFirst = true,
+    .hasLockTable = false,
+    .hasToChar = false,
+    .undoesSchemaChanges = true,
+    .lowersBareNames = false,
+    .reportsForeignKeyNames = false,
+};
+
+inline constexpr DatabaseTraits kMariaDb{
+    .name = "mariadb",
+    .dataSource = "kv_mariadb",
+    .dialect = 5,
+    .nameQuote = '`',
+    .autoIdType = "INTEGER AUTO_INCREMENT PRIMARY KEY",
+    .floatType = "FLOAT",
+    .timestampType = "DATETIME(3)",
+    .longTextType = "LONGTEXT",
+    .blobType = "LONGBLOB",
+    .isServer = true,
+    .hasExactDecimals = true,
+    .hasUnsignedIntegers = true,
+    .sortsNullFirst = true,
+    .hasLockTable = true,
+    .hasToChar = true,
+    .undoesSchemaChanges = false,
+    .lowersBareNames = false,
+    .reportsForeignKeyNames = true,
+};
+
+inline constexpr DatabaseTraits kPostgreSql{
+    .name = "postgresql",
+    .dataSource = "kv_postgresql",
+    .dialect = 0,
+    .nameQuote = '"',
+    .autoIdType = "SERIAL PRIMARY KEY",
+    .floatType = "REAL",
+    .timestampType = "TIMESTAMP(3)",
+    .longTextType = "TEXT",
+    .blobType = "BYTEA",
+    .isServer = true,
+    .hasExactDecimals = true,
+    .hasUnsignedIntegers = false,
+    .sortsNullFirst = false,
+    .hasLockTable = true,
+    .hasToChar = true,
+    .undoesSchemaChanges = true,
+    .lowersBareNames = true,
+    .reportsForeignKeyNames = true,
+};
+
+/// The databases that this run asks for, or all of them when it does not say. With `having`, only those of which that
+/// is true: `AskedDatabases(&DatabaseTraits::isServer)`.
+std::vector<DatabaseTraits> AskedDatabases(bool DatabaseTraits::*having = nullptr);
+
+/// Prints the name.
+void PrintTo(const DatabaseTraits& traits, std::ostream* out);
+
+}  // namespace korvan::test

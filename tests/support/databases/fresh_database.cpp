@@ -1,0 +1,92 @@
+#include "support/databases/fresh_database.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/win32.h"
+#include "standins/ado/backend/text.h"
+
+namespace korvan::test {
+namespace {
+
+using adostandin::ToUtf16;
+
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) throw std::runtime_error("This test needs databases: run it through scripts/with-databases.");
+    return value;
+}
+
+std::string NewName() {
+    static std::atomic<int> count = 0;
+    return "kv_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count);
+}
+
+}  // namespace
+
+std::u16string DataSource::ConnectionString() const {
+    return u"Provider=" + provider + u";Data source=" + name + u";Database=" + database + u";user id=" + user +
+           u";password=" + password;
+}
+
+CFreshDatabase::CFreshDatabase(const DatabaseTraits& traits, Start start)
+    : traits_(traits), name_(traits.isServer ? NewName() : Setting("KV_DATABASES_DIR") + "/" + NewName() + ".db") {
+    source_.name = ToUtf16(traits.dataSource);
+    source_.database = ToUtf16(name_);
+    if (traits.isServer) {
+        source_.user = ToUtf16(Setting("KV_DATABASES_USER"));
+        source_.password = ToUtf16(Setting("KV_DATABASES_PASSWORD"));
+    }
+    if (start == Start::Missing) return;
+    if (traits.isServer) {
+        CSecondConnection(OdbcString(false)).Run("CREATE DATABASE " + name_);
+    } else {
+        sql();  // Plain ODBC creates the file.
+    }
+}
+
+CFreshDatabase::~CFreshDatabase() {
+    try {
+        if (serverKilled_) StartServer();
+        connection_.reset();
+        if (traits_.isServer) {
+            CSecondConnection(OdbcString(false)).Run("DROP DATABASE IF EXISTS " + name_);
+        } else {
+            std::remove(name_.c_str());
+        }
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "The database cannot be dropped. Is a connection still open? " << error.what();
+    }
+}
+
+CSecondConnection& CFreshDatabase::sql() {
+    if (!connection_) connection_.emplace(OdbcString(true));
+    return *connection_;
+}
+
+void CFreshDatabase::KillServer() {
+    connection_.reset();
+    serverKilled_ = true;
+    ControlServer("--kill");
+}
+
+void CFreshDatabase::StartServer() {
+    serverKilled_ = false;
+    ControlServer("--start");
+}
+
+std::string CFreshDatabase::OdbcString(bool inDatabase) const {
+    std::string text = std::string("DSN=") + traits_.dataSource;
+    if (inDatabase) text += ";Database=" + name_;
+    if (traits_.isServer) text += ";UID=" + Setting("KV_DATABASES_USER") + ";PWD=" + Setting("KV_DATABASES_PASSWORD");
+    return text;
+}
+
+void CFreshDatabase::ControlServer(const char* option) const {
+    const std::string command = std::string("\"$KV_DATABASES_SCRIPT\" ") + option + " " + traits_.name;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error(command + " failed");
+}
+
+}  // namespace korvan::test
