@@ -43,6 +43,8 @@ enum class QueryMode : int32_t {
     Delete = 5,
     CreateTable = 6,
     DropTable = 7,
+    /// The driver runs it as it does Other.
+    HostSpecific = 12,
 };
 
 /// What a node is. Any other number is an operator or a function whose operands are written in order.

@@ -3,6 +3,7 @@
 // CConnection::bQuoteIdentifier is the everyday form. A name ends at its first zero character.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "foundation/text/wide_string.h"
@@ -15,6 +16,17 @@ struct IdentifierQuotes {
 
     bool empty() const { return opening.empty() && closing.empty(); }
 };
+
+inline constexpr IdentifierQuotes kDoubleQuotes{u"\"", u"\""};
+inline constexpr IdentifierQuotes kBrackets{u"[", u"]"};
+inline constexpr IdentifierQuotes kBackticks{u"`", u"`"};
+
+/// A letter of any script, a digit, "_" or "$".
+bool bIsNameCharacter(char16_t character);
+
+/// The length of the quoted stretch that `text` starts with, in which a doubled closing quote stands for itself. 0 when
+/// the text starts otherwise, or the quote is never closed.
+size_t nQuotedLength(std::u16string_view text, IdentifierQuotes quotes);
 
 /// Whether each dotted part of `name` is either plain (letters of any script, digits, "_", "$", "#") or well quoted
 /// with `quotes`; with any of the usual quotes when there are none. `allowLink` admits Oracle's "@link".

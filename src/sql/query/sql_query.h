@@ -61,8 +61,7 @@ public:
 
     eStatementKind nGetKind() const { return kind_; }
     void SetKind(eStatementKind kind) { kind_ = kind; }
-    /// From an access mode of the host.
-    void SetQueryKindFromMode(int32_t mode);
+    void SetQueryKindFromMode(QueryMode mode);
     /// Keeps the host query that the text is translated from, and takes the kind from it unless that is known.
     void bSetQueryCondition(CTableStructure& structure);
     CTableStructure* pGetStructure() const { return structure_.get(); }
@@ -170,7 +169,7 @@ public:
     /// Whether "SELECT *" may be replaced by the list of columns.
     bool bCanExpandStar() const { return true; }
     /// Whether a literal in that clause of a host query of that mode becomes a parameter.
-    bool bIsWriteAllowed(ClauseKind clause, int32_t structureMode) const;
+    bool bIsWriteAllowed(ClauseKind clause, QueryMode mode) const;
     void SetNodeWriterEnabled(bool enabled) { nodeWriterEnabled_ = enabled; }
     void SetNodeWriterOption(NodeWriterOption option, bool on) { nodeWriterOptions_.set(option, on); }
     /// Retypes every parameter that has ParameterFlag::Retype.

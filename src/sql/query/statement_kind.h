@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "korvan/query_structure.h"
+
 namespace korvan {
 
 enum eStatementKind : uint32_t {
@@ -20,6 +22,6 @@ enum eStatementKind : uint32_t {
 };
 
 /// The kind that the mode of an analysed query stands for: one of the four that handle rows, or SK_OTHER.
-eStatementKind nStatementKindOfMode(int32_t mode);
+eStatementKind nStatementKindOfMode(QueryMode mode);
 
 }  // namespace korvan

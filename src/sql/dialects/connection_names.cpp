@@ -1,0 +1,35 @@
+// How a connection writes the names of tables and columns.
+#include <cstdint>
+
+#include "sql/connection/connection.h"
+
+namespace korvan {
+
+void CConnection::SetQuotes(IdentifierQuotes quotes) {
+    openingQuote_.Assign(quotes.opening);
+    closingQuote_.Assign(quotes.closing);
+}
+
+bool CConnection::bShouldQuoteIdentifier(std::u16string_view name) const {
+    const IdentifierQuotes quotes = GetQuotes();
+    const bool oracle = dialect_ == SQLD_ORACLE;
+    if (quotes.empty()) return !name.empty() && !bIsWellFormedName(name, quotes, /*allowLink=*/oracle);
+    return oracle ? bNameNeedsQuoting(name) : !bIsAlreadyQuoted(name, quotes);
+}
+
+bool CConnection::bQuoteIdentifier(std::u16string_view name, CWideString& out, CErrorState* error) {
+    if (!bIsOpen() && !bOpen(error)) {
+        out.Empty();
+        return false;
+    }
+    name = UpToZero(name);
+    out = bShouldQuoteIdentifier(name) ? QuotedName(name, GetQuotes()) : CWideString(name);
+    return true;
+}
+
+uint32_t CConnection::nMaxIdentifierLength() const {
+    constexpr uint32_t kMaxAccessIdentifier = 128;
+    return bIsAccessFamily() ? kMaxAccessIdentifier : INT32_MAX;
+}
+
+}  // namespace korvan
