@@ -48,8 +48,8 @@ CRow CListedResult::Fetch() { return next_ < rows_.size() ? std::move(rows_[next
 
 void CBackend::CreateDatabase(const CConnectionString&) { throw CProviderError(ado::adErrFeatureNotAvailable); }
 
-CBackendRegistration::CBackendRegistration(std::string_view provider, CBackend& backend)
-    : provider_(provider), backend_(backend) {
+CBackendRegistration::CBackendRegistration(std::string_view provider, CBackend& backend, std::string_view description)
+    : provider_(provider), description_(description), backend_(backend) {
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     registry.latestFirst.insert(registry.latestFirst.begin(), this);
@@ -70,6 +70,16 @@ CBackend& CBackendRegistration::Find(const CConnectionString& connectionString) 
         if (bNamesProvider(name, registration->provider_)) return registration->backend_;
     }
     throw CProviderError(ado::adErrProviderNotFound);
+}
+
+std::vector<ProviderListing> CBackendRegistration::List() {
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.mutex);
+    std::vector<ProviderListing> listings;
+    for (const CBackendRegistration* registration : registry.latestFirst) {
+        listings.insert(listings.begin(), {registration->provider_, registration->description_});
+    }
+    return listings;
 }
 
 }  // namespace korvan::adostandin

@@ -132,10 +132,16 @@ public:
     virtual void CreateDatabase(const CConnectionString& connectionString);
 };
 
+/// A provider as the enumerator shows it.
+struct ProviderListing {
+    std::string name;
+    std::string description;
+};
+
 /// While it lives, `backend` serves the provider name, in any case. Of two for one name the later is used.
 class CBackendRegistration {
 public:
-    CBackendRegistration(std::string_view provider, CBackend& backend);
+    CBackendRegistration(std::string_view provider, CBackend& backend, std::string_view description = {});
     CBackendRegistration(const CBackendRegistration&) = delete;
     CBackendRegistration& operator=(const CBackendRegistration&) = delete;
     ~CBackendRegistration();
@@ -144,8 +150,12 @@ public:
     /// Throws ADO's provider-not-found error.
     static CBackend& Find(const CConnectionString& connectionString);
 
+    /// The earliest first.
+    static std::vector<ProviderListing> List();
+
 private:
     std::string provider_;
+    std::string description_;
     CBackend& backend_;
 };
 

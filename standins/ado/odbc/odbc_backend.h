@@ -11,6 +11,7 @@ namespace korvan::adostandin {
 class COdbcBackend final : public CBackend {
 public:
     std::unique_ptr<CSession> Open(const SessionOptions& options) override;
+    void CreateDatabase(const CConnectionString& connectionString) override;
 };
 
 /// ODBC's keywords for those of ADO: DSN, UID, PWD and Database, the pairs of "Extended Properties", and any other pair
