@@ -19,7 +19,7 @@ void MakeRandomGuid(std::span<uint8_t, kGuidSize> guid);
 /// Lower-case hexadecimal in groups of 8-4-4-4-12, and a terminator.
 void GuidToText(std::span<const uint8_t, kGuidSize> guid, std::span<char16_t, kGuidTextLength + 1> text);
 
-/// The same text between braces.
+/// The same text between braces. Throws std::bad_alloc when it cannot be stored.
 void GuidToBracedString(std::span<const uint8_t, kGuidSize> guid, CHostString& text);
 
 }  // namespace korvan

@@ -1,7 +1,7 @@
 // The handle through which the driver works with a file. It owns a stream, made at the first open, and forwards to it.
 //
 // The contracts are those of IXStream (file_stream.h). Without a stream every operation answers failure. Access, share,
-// disposition, flags and origin are the Windows values of "platform/win32.h".
+// disposition, flags and seek origin are the Windows values of "platform/win32.h".
 #pragma once
 
 #include <cstdarg>
@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/files/line_end.h"
+#include "foundation/files/stream_options.h"
 #include "foundation/ref_counted.h"
 
 namespace korvan {
@@ -42,7 +42,7 @@ public:
     /// The new position, or -1.
     int64_t nSeekToEnd();
     bool bFlush();
-    bool bSetEnd(uint64_t offset, uint32_t origin);
+    bool bSetEnd(uint64_t offset, EndOrigin origin);
     /// Makes the file `count` bytes longer.
     bool bPreallocate(uint64_t count);
 
