@@ -1,0 +1,164 @@
+// The ADO side of one connection: its description, the ADO Connection object, and what the wrappers of commands,
+// recordsets and catalogs have learned about the provider.
+//
+// Operations that call ADO raise module errors. Used only under the library-wide lock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "foundation/ref_counted.h"
+#include "foundation/text/wide_string.h"
+#include "korvan/connection_description.h"
+#include "oledb/connection/cursor_settings.h"
+#include "platform/ado/ado.h"
+#include "sql/dialects/database_kind.h"
+#include "sql/query/literal_families.h"
+
+namespace korvan {
+
+class CTypedValue;
+class CXError;
+
+/// An absent user or password is left out of the connection string; an empty one is not.
+struct AdoConnectionDescription {
+    std::optional<CWideString> user = {};
+    std::optional<CWideString> password = {};
+    CWideString dataSource = {};
+    CWideString database = {};
+    CWideString provider = {};  ///< may go on with further keywords
+    CWideString extendedInfo = {};
+    int32_t accessMode = kAccessReadWrite;
+    int32_t connectionTimeout = kTimeoutNotSet;
+    int32_t commandTimeout = kTimeoutNotSet;
+};
+
+/// How the provider quotes a name, its LIKE wildcards, and what it puts around one that stands for itself.
+struct ProviderLiterals {
+    CWideString quotePrefix, quoteSuffix;
+    CWideString likePercent, likeUnderscore;
+    CWideString escapePercentPrefix, escapePercentSuffix;
+    CWideString escapeUnderscorePrefix, escapeUnderscoreSuffix;
+};
+
+class CAdoConnection final : public CRefCounted {
+public:
+    /// Closes the connection; a failure of that is not reported.
+    ~CAdoConnection() override;
+
+    // The description.
+
+    /// The data source and the provider as errors name them: passwords in them are masked.
+    std::u16string_view pszGetDataSource() const { return shownDataSource_; }
+    std::u16string_view pszGetName() const { return shownProvider_; }
+    /// What ADO is given to open. It holds the password: never show it.
+    CWideString BuildConnectionString() const;
+
+    eDatabaseKind nGetDatabaseKind() const { return kind_; }
+    eOdbcDriverKind nGetOdbcDriverKind() const { return odbcKind_; }
+    /// These two also recognise the family behind the ODBC bridge.
+    bool bIsOracle() const { return kind_ == DBK_ORACLE || kind_ == DBK_ORACLE_MSDAORA || odbcKind_ == ODK_ORACLE; }
+    bool bIsSqlServer() const { return kind_ == DBK_SQLSERVER || odbcKind_ == ODK_SQLSERVER; }
+    /// Whether the ODBC driver is MariaDB's, which has no kind of its own.
+    bool bIsMariaDb() const;
+    /// Whether the provider is one that changes the process's C locale during its calls.
+    bool bNeedsSpecialHandling() const { return specialHandling_; }
+
+    // Connecting.
+
+    bool bIsAdoConnectionOpen() const { return open_; }
+    /// Nothing happens when the connection is open.
+    void ConnectAdoConnection();
+    /// The same, but answers the failure of ADO's Open instead of raising it.
+    std::optional<_com_error> ConnectAdoConnectionOrReport();
+    void CloseAdoConnection();
+    /// After a provider has thrown, nothing of this connection is closed through ADO any more.
+    void MarkConnectionFailed() { failed_ = true; }
+    bool bHasFailed() const { return failed_; }
+
+    /// Null until the first attempt to connect.
+    ComPtr<ado::_Connection> GetConnectionInterface() const { return connection_; }
+    CVariant GetConnectionVariant() const { return CVariant::FromDispatch(connection_.get()); }
+
+    void BeginAdoTransaction();
+    void CommitAdoTransaction();
+    void RollbackAdoTransaction();
+
+    // What the provider says about itself.
+
+    /// Read at every open; those that it does not report are empty.
+    const ProviderLiterals& GetProviderLiterals() const { return literals_; }
+    /// One line for each data type: its name, a tab and its catalogue code.
+    void GetProviderTypeList(CTypedValue& list, const VARIANT& restrictions = CVariant::Missing());
+    bool bNeedsQuoting(std::u16string_view name) const;
+    /// The name of a table as it must stand in SQL.
+    CWideString QuoteName(std::u16string_view name) const;
+
+    // What has been learned by trying.
+
+    /// The families of parameters that the provider does not bind.
+    LiteralFamilies nGetLiteralParameterTypes() const { return literalTypes_; }
+    void AddLiteralParameterTypes(LiteralFamilies families);
+
+    /// Starts the settings of all lock types afresh with these; an unspecified one changes nothing.
+    void SetCursorSettings(ado::LockTypeEnum lockType, ado::CursorTypeEnum cursorType, ado::CursorLocationEnum location,
+                           bool markGiven);
+    /// The settings for recordsets that ask for the lock type `mode`.
+    CCursorSettings& pGetCursorSettings(ado::LockTypeEnum mode);
+    void SetCursorSettingsForMode(ado::LockTypeEnum mode, const CCursorSettings& settings) {
+        pGetCursorSettings(mode) = settings;
+    }
+    void RecordCapabilities(const CCursorSettings& settings) { capabilities_.Record(settings); }
+
+    // For error reports.
+
+    /// ADO's Errors collection. What cannot be read answers 0 or null.
+    int32_t nGetAdoErrorCount() const noexcept;
+    ComPtr<ado::Error> GetAdoError(int32_t index) const noexcept;
+    /// Appends what has been learned, and with `withParameters` the description, without any password.
+    void DumpConnectionParameters(CWideString& text, bool withParameters) const;
+    void AddConnectionInfoToError(CXError& error) const;
+
+private:
+    friend Ref<CAdoConnection> pCreateAdoConnection(AdoConnectionDescription description);
+
+    explicit CAdoConnection(AdoConnectionDescription description);
+
+    void ParseConnectionString();
+    void DetectDatabaseKind();
+    void DetectOdbcDriverKind();
+    /// Answers the connection string.
+    CWideString CreateAdoConnectionObject();
+    void ConfigureAdoConnectionObject();
+    void OpenAdoConnection(std::u16string_view connectionString);
+    std::optional<_com_error> OpenAdoConnectionObject(std::u16string_view connectionString);
+    void LoadProviderLiterals();
+
+    AdoConnectionDescription description_;
+    CWideString shownDataSource_;
+    CWideString shownProvider_;
+    CWideString odbcDriverName_;
+    eDatabaseKind kind_ = DBK_UNKNOWN;
+    eOdbcDriverKind odbcKind_ = ODK_NOT_DETECTED;  ///< detected for DBK_ODBC only
+    bool specialHandling_ = false;
+
+    ComPtr<ado::_Connection> connection_;
+    bool created_ = false;
+    bool open_ = false;
+    bool failed_ = false;
+
+    ProviderLiterals literals_;
+    LiteralFamilies literalTypes_;
+    LiteralFamilies checkedTypes_;
+    std::array<CCursorSettings, 3> cursorSettings_;  ///< optimistic, pessimistic, read-only
+    CCapabilityTable capabilities_;
+};
+
+/// Recognises the database family; nothing is opened yet.
+Ref<CAdoConnection> pCreateAdoConnection(AdoConnectionDescription description);
+
+void AddConnectionInfoToErrorIfAny(CXError& error, const CAdoConnection* connection);
+
+}  // namespace korvan
