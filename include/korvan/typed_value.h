@@ -29,8 +29,9 @@ protected:
 };
 
 inline constexpr size_t kValueAreaSize = 20;
+inline constexpr size_t kBlock32Size = 32;
 
-#pragma pack(push, 1)
+#pragma pack(push, 2)
 
 /// The operations that depend on a value's type; this class itself is the holder of a value without type. They answer
 /// the codes of host_type.h. A setter leaves the flags alone, and the value too when it fails.
@@ -66,7 +67,7 @@ public:
     virtual uint32_t nIncrement() { return kValueNotSupported; }
     virtual uint32_t nDecrement() { return kValueNotSupported; }
 
-    // Lengths count characters. A text type converts the text; any other takes its bytes as nSetFromBuffer does.
+    // Lengths count bytes. A text type converts the text; any other takes its bytes as nSetFromBuffer does.
     virtual uint32_t nSetFromAnsi(const char* text, uint64_t length);
     virtual uint32_t nSetFromAnsiZ(const char* text);
     virtual uint32_t nSetFromWide(const char16_t* text, uint64_t length);
@@ -75,7 +76,7 @@ public:
     virtual uint32_t nSetFromAnsiCodePageZ(uint32_t codePage, const char* text);
     virtual uint32_t nSetFromWideCodePage(uint32_t codePage, const char16_t* text, uint64_t length);
     virtual uint32_t nSetFromWideCodePageZ(uint32_t codePage, const char16_t* text);
-    /// For owned texts, kReserveWholeLength makes room for `length` characters however short `text` is.
+    /// For owned texts `length` counts characters, and kReserveWholeLength makes room for them however short `text` is.
     virtual uint32_t nSetBuffer(const void* text, uint64_t length, uint32_t flags);
 
     static constexpr uint32_t kReserveWholeLength = 1;
@@ -94,7 +95,7 @@ protected:
 class CTypedValue {
 public:
     /// No type, not NULL.
-    CTypedValue() { new (holder_) CValueHolder; }
+    CTypedValue() { BuildBareHolder(); }
     /// Zero or empty; untyped when nothing can hold `type`.
     explicit CTypedValue(eHostType type);
     /// A value of `type` set through CValueHolder::nSetFromBuffer.
@@ -130,7 +131,7 @@ public:
     }
     void ClearFlags() { SetFlags(0); }
 
-    /// The value area, which is not aligned.
+    /// The value area, which is aligned for UTF-16 only.
     void* area() { return holder().area_; }
     const void* area() const { return holder().area_; }
 
@@ -158,7 +159,7 @@ public:
 private:
     friend void ChangeValueType(CTypedValue& value, eHostType type, bool keepBytes);
 
-    void BuildHolder(eHostType type, bool keepBytes);
+    void BuildBareHolder() { new (holder_) CValueHolder; }
 
     uint32_t leading_ = 0;
     std::byte holder_[sizeof(CValueHolder)];
@@ -166,7 +167,7 @@ private:
 
 #pragma pack(pop)
 
-static_assert(sizeof(CTypedValue) == 34 && alignof(CTypedValue) == 1);
+static_assert(sizeof(CTypedValue) == 34 && alignof(CTypedValue) == 2);
 
 /// Makes `value` a zero or empty value of `type` without flags, unless its whole type word already is `type`. With
 /// `keepBytes` the value area stays, and the caller puts a value of the new type there.

@@ -20,6 +20,8 @@ class IRuntimeControl {
 public:
     /// The shared strings that were allocated and not yet freed.
     virtual int64_t nGetLiveStrings() = 0;
+    /// The numeric objects that were made and not yet released.
+    virtual int64_t nGetLiveNumerics() = 0;
     /// Lets `successes` further allocations and enlargements of strings succeed, and fails all that follow.
     virtual void FailAllocationsAfter(uint32_t successes) = 0;
     /// Ends that, and answers how many were refused.

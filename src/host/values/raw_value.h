@@ -51,7 +51,8 @@ uint32_t nStorageSizeOfType(eHostType type, uint32_t length);
 uint32_t nWriteRawValue(std::span<std::byte> image, std::span<const std::byte> source, StorageKind kind,
                         uint32_t totalDigits, uint32_t decimals);
 
-/// The image of `value` converted to `type` (HT_NONE: its own). NULL, and a value that does not convert, give zeros.
+/// The image of `value` converted to `type` (HT_NONE: its own). NULL stands for the empty text. A value that does not
+/// convert gives zeros.
 uint32_t nValueToRawThunk(const CTypedValue& value, std::span<std::byte> image, eHostType type, uint32_t integerDigits,
                           uint32_t decimals);
 

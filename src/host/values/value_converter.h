@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "foundation/errors/error_id.h"
 #include "host/values/host_value.h"
 #include "platform/win32.h"
 
@@ -20,6 +22,7 @@ class CCalendarDate;
 class CColumnDesc;
 class CConnection;
 class CRecordBuffer;
+class INumeric;
 
 enum class ConverterState {
     Empty,
@@ -135,7 +138,7 @@ public:
     virtual bool bBindHostData();
 
     /// Records error 53: a value of `valueType` (a host or a VARIANT type) does not convert to the column.
-    void ReportConversionError(uint32_t valueType, std::u16string_view valueText, uint32_t source, uint32_t site,
+    void ReportConversionError(uint32_t valueType, std::u16string_view valueText, ErrorPosition position,
                                CErrorState* error) const;
 
 protected:
@@ -150,6 +153,34 @@ protected:
     Preparation prepared_ = Preparation::None;
 
 private:
+    bool bWritesToBuffer() const {
+        return state_ == ConverterState::CallerBuffer || state_ == ConverterState::OwnedBuffer;
+    }
+    bool bHasLengthPrefix() const;
+    /// The bytes of a buffer that a value may fill, which leaves room for a terminator where the column has one.
+    size_t nGetCapacity() const;
+    /// The precision that a numeric in the buffer is laid out for; 0 digits when it carries its own.
+    std::pair<uint32_t, uint32_t> GetBufferPrecision() const;
+
+    /// Gives a converter that has nowhere to store a host value, and one without a type `type`.
+    void MakeWritable(eHostType type);
+    bool bStoreConverted(const CTypedValue& value, CErrorState* error);
+    bool bStoreOwnType(const CTypedValue& value);
+    bool bStoreNumeric(INumeric* numeric);
+    bool bStoreDateTime(const CCalendarDate& date);
+    bool bStoreWideText(std::u16string_view text);
+    bool bStoreInBuffer(std::span<const std::byte> bytes);
+    /// Ends a store that wrote `end` bytes of the buffer, of which `length` are the value.
+    bool bEndBufferStore(size_t end, size_t length);
+    template <class Native>
+    bool bSetNative(eHostType type, const Native& value, CErrorState* error);
+    /// Reports that `value` cannot be stored. Always false.
+    bool bRefuse(const CTypedValue& value, CErrorState* error) const;
+
+    bool bReadNumeric(CTypedValue& out) const;
+    CCalendarDate ReadDateTime() const;
+    bool bTakeDeliveredBytes(CErrorState* error);
+
     CConnection* owner_;
     Ref<CColumnDesc> source_;
     Ref<CColumnDesc> item_;

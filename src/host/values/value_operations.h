@@ -16,6 +16,9 @@ class CWideString;
 /// Converts in place and keeps the flags. A failure leaves the value as it was.
 uint32_t ConvertValueType(CTypedValue& value, eHostType type);
 
+/// The same into another value, which spares a copy. A failure leaves `result` as it was.
+uint32_t nConvertValue(const CTypedValue& value, eHostType type, CTypedValue& result);
+
 /// Makes `value` the owner of a value area that a calculation of the host wrote.
 void TakeHostResult(CTypedValue& value, eHostType type, const void* result);
 

@@ -38,6 +38,9 @@ CWideString& VariantToText(CWideString& out, const VARIANT& source, int32_t maxC
 /// A copy of the bytes as VT_ARRAY | VT_UI1; VT_NULL for none.
 uint32_t nBytesToSafeArray(std::span<const std::byte> bytes, VARIANT& out, VariantShape* shape);
 
+/// The text up to its first zero as VT_BSTR.
+uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* shape);
+
 /// VT_I4 when the number fits, else VT_DECIMAL.
 uint32_t nDecimalFromInt64(int64_t number, VARIANT& out, VariantShape* shape);
 /// Always VT_DECIMAL.
@@ -48,11 +51,14 @@ eHostType nHostTypeOfVariantType(VARTYPE type);
 
 // Automation dates with their milliseconds, which Automation's own calls drop. Empty when there is no such date.
 
+/// The date that a time without one is given.
+inline constexpr SYSTEMTIME kVariantDayZero{.wYear = 1899, .wMonth = 12, .wDay = 30};
+
 std::optional<DATE> ToVariantDate(const SYSTEMTIME& time);
 std::optional<SYSTEMTIME> FromVariantDate(DATE date);
 /// YYYYMMDD, then perhaps a blank and a time.
 std::optional<DATE> DateTextToVariantDate(std::u16string_view digits);
-/// HHMMSSCCC or the start of it, on 30 December 1899.
+/// HHMMSSCCC or the start of it, on kVariantDayZero.
 std::optional<DATE> TimeTextToVariantDate(std::u16string_view digits);
 
 /// 32 upper-case hexadecimal digits and a terminator, without braces or dashes.

@@ -28,8 +28,26 @@ public:
 private:
     bool bFetch(CErrorState* error) override;
 
+    bool bStoreVariantBytes(CErrorState* error);
+    bool bStoreVariantDate(CErrorState* error);
+    bool bStoreDecimalAsText(CErrorState* error);
+    bool bStoreExactNumber(CErrorState* error);
+    bool bRefuseVariant(uint32_t site, CErrorState* error) const;
+
+    bool bBuildVariant(CErrorState* error);
+    bool bVariantFromTypedValue(CErrorState* error);
+    bool bVariantFromAnsiText(CErrorState* error);
+    bool bDecimalVariantFromText(std::u16string_view text, CErrorState* error);
+    bool bDateVariantFromText(std::u16string_view text, CErrorState* error);
+
+    // These two record an error about the column, and answer false.
+    bool bFailConversion(std::u16string_view valueText, uint32_t site, CErrorState* error) const;
+    bool bFailInRuntime(uint32_t code, eHostType from, uint32_t site, CErrorState* error) const;
+
     CVariant variant_;
     VariantShape shape_;
+    /// Kept from row to row, so that reading a DECIMAL makes no new numeric object.
+    CTypedValue exactNumber_;
 };
 
 }  // namespace korvan

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "standins/runtime/library/error_service.h"
 #include "standins/runtime/library/memory_service.h"
+#include "standins/runtime/library/numeric_object.h"
 #include "standins/runtime/library/text_service.h"
 #include "standins/runtime/runtime_control.h"
 
@@ -33,6 +34,7 @@ public:
     }
 
     int64_t nGetLiveStrings() override { return memory_.nGetLiveStrings(); }
+    int64_t nGetLiveNumerics() override { return CNumeric::nGetLiveCount(); }
     void FailAllocationsAfter(uint32_t successes) override { memory_.FailAllocationsAfter(successes); }
     uint32_t nAllowAllocations() override { return memory_.nAllowAllocations(); }
     void SetLanguage(uint32_t language) override { language_ = language; }

@@ -1,0 +1,33 @@
+#include "host/values/digit_text.h"
+
+#include "foundation/calendar/calendar_date.h"
+#include "foundation/text/number_text.h"
+
+namespace korvan {
+namespace {
+
+template <class Text>
+void ParseTime(CCalendarDate& date, Text digits) {
+    const auto field = [&](size_t start, size_t count) { return nParseDigits(digits, start, count, true); };
+    CCalendarDate time;
+    time.bSetHour(field(0, 2));
+    time.bSetMinute(field(2, 2));
+    time.bSetSecond(field(4, 2));
+    time.bSetMillisecond(field(6, 3));
+    date.bAddMilliseconds(int64_t{time.nGetMillisecondsOfDay()} - date.nGetMillisecondsOfDay());
+}
+
+template <class Text>
+uint32_t PackDate(Text digits) {
+    const auto field = [&](size_t start, size_t count) -> uint32_t { return nParseDigits(digits, start, count, true); };
+    return field(0, 4) << 16 | (field(4, 2) & 0xFF) << 8 | (field(6, 2) & 0xFF);
+}
+
+}  // namespace
+
+void ParseTimeText(CCalendarDate& date, std::string_view digits) { ParseTime(date, digits); }
+void ParseTimeTextW(CCalendarDate& date, std::u16string_view digits) { ParseTime(date, digits); }
+uint32_t PackDateText(std::string_view digits) { return PackDate(digits); }
+uint32_t PackDateTextW(std::u16string_view digits) { return PackDate(digits); }
+
+}  // namespace korvan

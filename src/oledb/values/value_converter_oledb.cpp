@@ -1,0 +1,241 @@
+#include "oledb/values/value_converter_oledb.h"
+
+#include <array>
+#include <cstring>
+
+#include "datamodel/descriptions/column_types.h"
+#include "foundation/crypto/guid_text.h"
+#include "foundation/errors/raise.h"
+#include "foundation/text/code_pages.h"
+#include "foundation/text/host_string.h"
+#include "foundation/text/wide_string.h"
+#include "sql/connection/connection.h"
+
+namespace korvan {
+namespace {
+
+enum Site : uint32_t {
+    kSiteUnknownVariant = 1,
+    kSiteExactNumber = 2,
+    kSiteBadDate = 3,
+    kSiteComError = 4,
+    kSiteUnexpected = 5,
+    kSiteNoVariantForm = 6,
+    kSiteInvalidDateTime = 7,
+    kSiteDecimalText = 8,
+    kSiteDateText = 9,
+    kSiteDecimalAsText = 10,
+    kSiteByteArray = 13,
+};
+
+constexpr LCID kNeutralLocale = 0;
+constexpr uint32_t kDecimalMaxDigits = 29;
+
+constexpr ErrorPosition At(uint32_t site) { return {ErrorSource::ValueConverterOledb, site}; }
+
+bool bIsAccess(const CConnection* connection) { return connection && connection->nGetDialect() == SQLD_ACCESS; }
+
+/// The bytes may be unaligned.
+std::u16string WideTextOf(std::span<const std::byte> bytes) {
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+    return text;
+}
+
+/// What the digits of a text item mean follows from their number.
+std::optional<DATE> DigitsToVariantDate(std::u16string_view digits) {
+    switch (digits.size() + 1) {
+        case sizeof "HHMM":
+        case sizeof "HHMMSS":
+        case sizeof "HHMMSSCC":
+        case sizeof "HHMMSSCCC": return TimeTextToVariantDate(digits);
+        case sizeof "YYYYMMDDHHMMSS":
+        case sizeof "YYYYMMDD HHMMSS":
+        case sizeof "YYYYMMDDHHMMSSCCC": return DateTextToVariantDate(digits);
+        default: return std::nullopt;
+    }
+}
+
+uint32_t nColumnValueToVariant(CTypedValue& value, VARIANT& out, VariantShape& shape, CurrencyForm currency) {
+    value.ClearFlags();
+    switch (value.nGetType()) {
+        case HT_INT8:
+        case HT_SCALAR8: return nDecimalFromInt64(value.As<int64_t>(), out, &shape);
+        case HT_GUID: {
+            CHostString text;
+            GuidToBracedString(value.As<std::array<uint8_t, kGuidSize>>(), text);
+            return text.empty() ? kValueFailed : nTextToVariant(text.view(), out, &shape);
+        }
+        default: return nValueToVariant(value, out, &shape, currency);
+    }
+}
+
+}  // namespace
+
+bool CValueConverterOledb::bFetch(CErrorState*) {
+    const bool isLongBinary = nGetItemType() == IT_BINARY || nGetItemType() == IT_BINARY_MEMO;
+    prepared_ = isLongBinary ? Preparation::Ready : Preparation::ThroughVariant;
+    return true;
+}
+
+bool CValueConverterOledb::bFailConversion(std::u16string_view valueText, uint32_t site, CErrorState* error) const {
+    const auto table = pGetColumnTableName(), column = pGetColumnName();
+    return bFail(error, {ErrorId::ValueConversion, At(site), {table, column, valueText}, table, column},
+                 pGetConverterOwner());
+}
+
+bool CValueConverterOledb::bFailInRuntime(uint32_t code, eHostType from, uint32_t site, CErrorState* error) const {
+    AddRuntimeError(error, code, from, nGetType(), At(site), pGetConverterOwner(), pGetColumnTableName(),
+                    pGetColumnName());
+    return false;
+}
+
+// From the VARIANT.
+
+bool CValueConverterOledb::bVariantToHost(CErrorState* error) {
+    switch (variant_.vt) {
+        case VT_EMPTY:
+        case VT_NULL: SetNull(); return true;
+        case VT_BOOL: return bSetBoolean(variant_.boolVal != VARIANT_FALSE, error);
+        case VT_UI1: return bSetUInt1(variant_.bVal, error);
+        case VT_UI2: return bSetUInt2(variant_.uiVal, error);
+        case VT_UI4: return bSetUInt4(variant_.ulVal, error);
+        case VT_I1: return bSetInt4(static_cast<int8_t>(variant_.bVal), error);
+        case VT_I2: return bSetInt2(variant_.iVal, error);
+        case VT_I4: return bSetInt4(variant_.lVal, error);
+        case VT_R4: return bSetReal4(variant_.fltVal, error);
+        case VT_R8: return bSetReal8(variant_.dblVal, error);
+        case VT_BSTR: return bSetFromWideText(BstrView(variant_.bstrVal), error);
+        case VT_ARRAY | VT_UI1: return bStoreVariantBytes(error);
+        case VT_DATE: return bStoreVariantDate(error);
+        case VT_DECIMAL: return nGetColumnType() == IT_TEXT ? bStoreDecimalAsText(error) : bStoreExactNumber(error);
+        case VT_CY: return bStoreExactNumber(error);
+        default: return bRefuseVariant(kSiteUnknownVariant, error);
+    }
+}
+
+bool CValueConverterOledb::bRefuseVariant(uint32_t site, CErrorState* error) const {
+    CWideString text;
+    ReportConversionError(variant_.vt, VariantToText(text, variant_), At(site), error);
+    return false;
+}
+
+bool CValueConverterOledb::bStoreVariantBytes(CErrorState* error) {
+    try {
+        const CSafeArrayData data(variant_.parray);
+        if (bSetFromText(data.elements<const std::byte>())) return true;
+    } catch (const _com_error&) {
+    }
+    return bRefuseVariant(kSiteUnknownVariant, error);
+}
+
+bool CValueConverterOledb::bStoreVariantDate(CErrorState* error) {
+    if (const auto time = FromVariantDate(variant_.date)) return bSetDateTime(*time, error);
+    if (!bIsAccess(pGetConverterOwner())) return bRefuseVariant(kSiteBadDate, error);
+    SetNull();
+    return true;
+}
+
+bool CValueConverterOledb::bStoreDecimalAsText(CErrorState* error) {
+    CBstr digits;
+    if (SUCCEEDED(VarBstrFromDec(&variant_.decVal, kNeutralLocale, 0, digits.pReceive()))) {
+        return bSetFromWideText(digits.view(), error);
+    }
+    CWideString text;
+    return bFailConversion(VariantToText(text, variant_), kSiteDecimalAsText, error);
+}
+
+bool CValueConverterOledb::bStoreExactNumber(CErrorState* error) {
+    const uint32_t code = nVariantToValue(variant_, exactNumber_);
+    if (bValueFailed(code)) return bFailInRuntime(code, nHostTypeOfVariantType(variant_.vt), kSiteExactNumber, error);
+    return bSetFromTypedValue(exactNumber_, error);
+}
+
+// To the VARIANT.
+
+bool CValueConverterOledb::bHostToVariant(CErrorState* error) {
+    const auto failure = [&](ErrorId id, Site site, const MessageArgs& args) {
+        return Failure{id, At(site), args, pGetColumnTableName(), pGetColumnName()};
+    };
+    try {
+        return bBuildVariant(error);
+    } catch (const _com_error& cause) {
+        _CXErrorModule17 raised = MakeError(failure(ErrorId::InvalidValue, kSiteComError, {}));
+        raised.SetItem(EIT_ADOCODE, cause.Error());
+        return bRecordError(error, raised, pGetConverterOwner());
+    } catch (const std::exception&) {
+        return bFail(error, failure(ErrorId::UnexpectedConversionFailure, kSiteUnexpected, {u"OLE DB"}),
+                     pGetConverterOwner());
+    }
+}
+
+bool CValueConverterOledb::bBuildVariant(CErrorState* error) {
+    variant_.Clear();
+    if (value_.bIsNullOrUntyped()) {
+        variant_ = CVariant::Null();
+        return true;
+    }
+    switch (const eHostType type = nGetType()) {
+        case HT_STRING:
+        case HT_WSTRING_PTR:
+        case HT_WCHAR: return !bValueFailed(nTextToVariant(WideTextOf(GetValueBytes()), variant_, &shape_));
+        case HT_CHAR:
+        case HT_ANSI_PTR:
+        case HT_ANSI_STRING: return bVariantFromAnsiText(error);
+        case HT_BUFFER:
+        case HT_BLOCK32: {
+            const uint32_t code = nBytesToSafeArray(GetValueBytes(), variant_, &shape_);
+            return !bValueFailed(code) || bFailInRuntime(code, type, kSiteByteArray, error);
+        }
+        default: return bVariantFromTypedValue(error);
+    }
+}
+
+bool CValueConverterOledb::bVariantFromTypedValue(CErrorState* error) {
+    const CurrencyForm currency = bIsAccess(pGetConverterOwner()) ? CurrencyForm::Rounded : CurrencyForm::Exact;
+    CTypedValue value;
+    const uint32_t code =
+        bGetAsTypedValue(value) ? nColumnValueToVariant(value, variant_, shape_, currency) : kValueFailed;
+    if (!bValueFailed(code)) return true;
+
+    CWideString text;
+    CopyValueText(text);
+    if (code != kValueBadDate) return bFailConversion(text, kSiteNoVariantForm, error);
+    return bFail(error,
+                 {ErrorId::InvalidDateTime, At(kSiteInvalidDateTime), {text}, pGetColumnTableName(), pGetColumnName()},
+                 pGetConverterOwner());
+}
+
+// The host may declare as text what the data source keeps as a number or a date.
+bool CValueConverterOledb::bVariantFromAnsiText(CErrorState* error) {
+    const auto bytes = GetValueBytes();
+    const std::u16string text =
+        CodePageToWide(nGetCodePage(), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (text.empty() != bytes.empty()) return bFailConversion({}, kSiteNoVariantForm, error);
+    switch (nGetType() == HT_CHAR ? HT_CHAR : nValueTypeOfColumnType(nGetSourceType())) {
+        case HT_NUMERIC: return bDecimalVariantFromText(text, error);
+        case HT_DATE_W:
+        case HT_DATETIME: return bDateVariantFromText(text, error);
+        default: return !bValueFailed(nTextToVariant(text, variant_, &shape_));
+    }
+}
+
+bool CValueConverterOledb::bDecimalVariantFromText(std::u16string_view text, CErrorState* error) {
+    DECIMAL number{};
+    if (FAILED(VarDecFromStr(CWideString(text).pGetText(), kNeutralLocale, 0, &number))) {
+        return bFailConversion(text, kSiteDecimalText, error);
+    }
+    variant_ = CVariant::FromDecimal(number);
+    shape_ = {sizeof number, kDecimalMaxDigits};
+    return true;
+}
+
+bool CValueConverterOledb::bDateVariantFromText(std::u16string_view text, CErrorState* error) {
+    const auto date = DigitsToVariantDate(text);
+    if (!date && !text.empty()) return bFailConversion(text, kSiteDateText, error);
+    variant_ = date ? CVariant::FromDate(*date) : CVariant::Null();
+    shape_ = {sizeof(DATE)};
+    return true;
+}
+
+}  // namespace korvan
