@@ -1,5 +1,6 @@
 #include "standins/runtime/runtime.h"
 
+#include <stdexcept>
 #include <type_traits>
 
 #include "host/runtime_binding.h"
@@ -10,9 +11,11 @@ namespace {
 
 struct LoadedRuntime {
     LoadedRuntime() {
-        bBindHostServices(module.handle());
-        bBindCalculationFunctions(module.handle(), kRuntimeFunctionsVersion, kRuntimeFunctionsVersion);
-        bBindConversionFunctions(module.handle(), kRuntimeFunctionsVersion, kRuntimeFunctionsVersion);
+        const bool bound =
+            bBindHostServices(module.handle()) &&
+            bBindCalculationFunctions(module.handle(), kRuntimeFunctionsVersion, kRuntimeFunctionsVersion) &&
+            bBindConversionFunctions(module.handle(), kRuntimeFunctionsVersion, kRuntimeFunctionsVersion);
+        if (!bound) throw std::runtime_error("The runtime's library lacks one of its functions.");
     }
 
     CLoadedModule module{"korvan_runtime"};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/errors/raise.h"
+#include "foundation/failing_heap.h"
 #include "standins/runtime/runtime_control.h"
 
 namespace korvan {
@@ -80,6 +81,23 @@ TEST(ErrorState, LetsTheRuntimeDescribeAFailedConversion) {
     EXPECT_EQ(state.error().pGetInfo(), kPositionLine + u"\r\ncontext");
     EXPECT_EQ(pGetInnermostErrorMessage(&state), u"A value of type 1 cannot be converted to type 2 (result 102)."s);
     EXPECT_EQ(pGetInnermostError(&state)->pGetInfo(), u""s);
+}
+
+TEST(ErrorState, KeepsKindAndCodeWhereverMemoryRunsOut) {
+    Context context;
+    bool refused = true;
+    for (int successes = 0; refused; ++successes) {
+        CErrorState state;
+        {
+            const CFailingHeap heap(successes);
+            CatchErrors(&state, &context, [] { ThrowError({ErrorId::DuplicateKey, kPosition, {u"T", 1}, u"T"}); });
+            AddRuntimeError(&state, 105, 16, 8, kPosition);
+            state.pGetFullText();
+            refused = heap.bHasRefused();
+        }
+        ASSERT_EQ(state.nGetErrorCode(), 170104u) << successes;
+        ASSERT_EQ(state.nGetCode(), ErrorKind::Duplicate) << successes;
+    }
 }
 
 TEST(ErrorState, HandOverReplacesWhatTheHostStillHolds) {
