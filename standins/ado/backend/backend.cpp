@@ -25,6 +25,35 @@ bool bNamesProvider(std::string_view given, std::string_view provider) {
 
 }  // namespace
 
+ValueKind KindOf(ado::DataTypeEnum type) {
+    using namespace ado;
+    switch (type) {
+        case adBoolean:
+        case adTinyInt:
+        case adSmallInt:
+        case adInteger:
+        case adBigInt:
+        case adUnsignedTinyInt:
+        case adUnsignedSmallInt:
+        case adUnsignedInt:
+        case adUnsignedBigInt: return ValueKind::Integer;
+        case adSingle:
+        case adDouble: return ValueKind::Real;
+        case adCurrency:
+        case adDecimal:
+        case adNumeric:
+        case adVarNumeric: return ValueKind::Decimal;
+        case adDate:
+        case adDBDate:
+        case adDBTime:
+        case adDBTimeStamp: return ValueKind::Moment;
+        case adBinary:
+        case adVarBinary:
+        case adLongVarBinary: return ValueKind::Bytes;
+        default: return ValueKind::Text;
+    }
+}
+
 CRow CResult::Insert(std::span<const FieldChange>) { throw CProviderError(ado::adErrFeatureNotAvailable); }
 
 CRow CResult::Update(const CRow&, std::span<const FieldChange>) { throw CProviderError(ado::adErrFeatureNotAvailable); }

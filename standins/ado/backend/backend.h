@@ -37,6 +37,9 @@ struct ColumnInfo {
     int64_t putLimit = 0;
 };
 
+/// The kind of value that a column of the type holds.
+ValueKind KindOf(ado::DataTypeEnum type);
+
 struct FieldChange {
     size_t column;
     Value value;

@@ -23,6 +23,7 @@ public:
     /// Throws when the connection is closed. The session ends with Close, so ask again for each call.
     CSession& session() const;
 
+    bool bIsOpen() const { return session_ != nullptr; }
     bool bIsReadOnly() const { return options_.readOnly; }
 
     /// The connection closes the cursors that are attached when it is closed itself.

@@ -183,6 +183,17 @@ int64_t COdbcStatement::nGetAffectedRows() const {
     return count;
 }
 
+COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
+    Description description;
+    char name[kNameSize] = {};
+    SQLSMALLINT length = 0;
+    SQLSMALLINT nullable = 0;
+    bCheck(SQLDescribeCol(get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(name), sizeof name - 1, &length,
+                          &description.sqlType, &description.size, &description.scale, &nullable));
+    description.name = name;
+    return description;
+}
+
 std::string COdbcStatement::TextAttribute(size_t column, SQLUSMALLINT attribute) const {
     char text[kNameSize] = {};
     SQLSMALLINT length = 0;

@@ -73,7 +73,15 @@ public:
     size_t nGetColumnCount() const;
     int64_t nGetAffectedRows() const;
 
+    struct Description {
+        std::string name;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT scale = 0;
+    };
+
     // Columns count from 0.
+    Description Describe(size_t column) const;
     std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
     int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
 

@@ -15,6 +15,8 @@ constexpr ProductTraits kSqlite{
     .defaultRowSql = " DEFAULT VALUES",
     // The driver keeps the rows of a statement only if it starts like a query.
     .returningPrefix = "WITH kv_unused AS (SELECT 1) ",
+    .sameTextSql = "CAST(@ AS TEXT) = ? COLLATE BINARY",
+    .sameFractionSql = "CAST(@ + 0.0 AS TEXT) = CAST(? + 0.0 AS TEXT)",
     .updateCanReturn = true,
     .failureAbortsTransaction = false,
 };
@@ -25,6 +27,9 @@ constexpr ProductTraits kMariaDb{
     .readOnlySql = "SET SESSION TRANSACTION READ ONLY",
     .timeoutSql = {"SET max_statement_time = ", " / 1000"},
     .defaultRowSql = " () VALUES ()",
+    .likeEscape = "\\",
+    .sameTextSql = "CAST(CONVERT(@ USING utf8mb4) AS BINARY) = CAST(? AS BINARY)",
+    .sameFractionSql = "@ = ?",
     .updateCanReturn = false,
     .failureAbortsTransaction = false,
 };
@@ -35,6 +40,9 @@ constexpr ProductTraits kPostgreSql{
     .readOnlySql = "SET default_transaction_read_only = on",
     .timeoutSql = {"SET statement_timeout = ", ""},
     .defaultRowSql = " DEFAULT VALUES",
+    .likeEscape = "\\",
+    .sameTextSql = "concat(@) = ? AND @ IS NOT NULL",
+    .sameFractionSql = "@ = ?",
     .updateCanReturn = true,
     .failureAbortsTransaction = true,
 };

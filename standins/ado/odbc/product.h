@@ -18,6 +18,12 @@ struct ProductTraits {
     std::string_view defaultRowSql;
     /// Stands before a write that is to answer rows.
     std::string_view returningPrefix;
+    /// Takes the meaning from a wildcard of LIKE, without an ESCAPE clause.
+    std::string_view likeEscape;
+    /// Compares the column that stands for "@" with a text, character by character.
+    std::string_view sameTextSql;
+    /// Compares it with a fraction, as exactly as the driver delivers one.
+    std::string_view sameFractionSql;
     bool updateCanReturn;
     bool failureAbortsTransaction;
 };

@@ -55,6 +55,7 @@ public:
 
 private:
     CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {});
+    void UndoFailedStatement();
     void NoteSchemaChange();
     void LeaveTransaction();
 
@@ -67,6 +68,8 @@ private:
     /// The database has undone the transaction, or part of it, unasked: what remains must not be committed.
     bool transactionLost_ = false;
     bool transactionChangedSchema_ = false;
+    /// A transaction could not be ended cleanly, so no further statement may run.
+    bool broken_ = false;
 
     uint64_t schemaStamp_ = 0;
     uint64_t seenSchemaChanges_ = 0;

@@ -17,6 +17,8 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     /// The positions of the columns of each unique key, the primary key first.
     std::vector<std::vector<size_t>> uniqueKeys;
+    /// A digest of how the driver has described each column in results, or 0. Another digest betrays a changed table.
+    mutable std::vector<uint64_t> seenDescriptions;
 };
 
 /// Asks the database. `schema`, which may be empty, and `name` are without quotes. A missing table has no columns.

@@ -1,0 +1,165 @@
+#include "standins/ado/odbc/result.h"
+
+#include <algorithm>
+
+#include "standins/ado/odbc/session.h"
+#include "standins/ado/odbc/sqlite_values.h"
+
+namespace korvan::adostandin {
+namespace {
+
+[[noreturn]] void ThrowRowNotFound() {
+    throw CProviderError(ado::kDbConcurrencyViolation,
+                         "The row was changed or deleted since it was read, or cannot be told from another.", "01001");
+}
+
+std::string_view ComparisonFor(const ValueView& value, bool inKey, const ProductTraits& traits) {
+    if (value.bIsNull()) return "@ IS NULL";
+    if (value.kind == ValueKind::Real || (value.kind == ValueKind::Decimal && !inKey)) return traits.sameFractionSql;
+    return value.kind == ValueKind::Text && !inKey ? traits.sameTextSql : "@ = ?";
+}
+
+}  // namespace
+
+COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql) : session_(session) {
+    ResultLayout layout = DescribeResult(session, *statement, sql);
+    columns_ = std::move(layout.columns);
+    base_ = std::move(layout.base);
+    affectedRows_ = columns_.empty() ? statement->nGetAffectedRows() : -1;
+    if (!columns_.empty()) reader_.emplace(std::move(statement), columns_, session.traits().product);
+}
+
+CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
+    const ProductTraits& traits = session_.traits();
+    Sql sql{std::string(traits.returningPrefix) + "INSERT INTO " + TableName()};
+    std::string markers;
+    for (const FieldChange& change : changes) {
+        sql.text += (markers.empty() ? " (" : ", ") + ColumnName(change.column);
+        markers += markers.empty() ? "?" : ", ?";
+        sql.parameters.push_back(StoredForm(change.value));
+    }
+    sql.text += changes.empty() ? std::string(traits.defaultRowSql) : ") VALUES (" + markers + ")";
+    sql.text += " RETURNING " + ColumnList();
+    CRow row = QueryOneRow(sql);
+    if (!row) throw CProviderError(ado::kDbErrorsOccurred, "The database did not add the row.");
+    return row;
+}
+
+CRow COdbcResult::Update(const CRow& row, std::span<const FieldChange> changes) {
+    Sql sql{std::string(session_.traits().returningPrefix) + "UPDATE " + TableName()};
+    for (const FieldChange& change : changes) {
+        sql.text += (sql.parameters.empty() ? " SET " : ", ") + ColumnName(change.column) + " = ?";
+        sql.parameters.push_back(StoredForm(change.value));
+    }
+    AppendWhereOnly(row, sql);
+    if (session_.traits().updateCanReturn) sql.text += " RETURNING " + ColumnList();
+    const CRow stored = session_.traits().updateCanReturn ? QueryOneRow(sql) : UpdateAndReadBack(sql, row, changes);
+    if (!stored) ThrowRowNotFound();
+
+    // Expressions keep the values that they had.
+    std::vector<ValueView> values(columns_.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = base().positions[i] ? stored[i] : row[i];
+    return CRow(values);
+}
+
+void COdbcResult::Delete(const CRow& row) {
+    Sql sql{std::string(session_.traits().returningPrefix) + "DELETE FROM " + TableName()};
+    AppendWhereOnly(row, sql);
+    // A count would also hold the rows that a cascade or a trigger changes, on SQLite.
+    sql.text += " RETURNING 1";
+    if (session_.Run(sql.text, sql.parameters)->FetchTexts().empty()) ThrowRowNotFound();
+}
+
+const BaseTable& COdbcResult::base() const {
+    if (!base_) throw CProviderError(ado::adErrFeatureNotAvailable);
+    return *base_;
+}
+
+std::string COdbcResult::TableName() const { return session_.QuotedName(base().schema, base().name); }
+
+std::string COdbcResult::ColumnName(size_t column) const {
+    return session_.QuotedName(base().info->columns[base().positions[column].value()].name);
+}
+
+std::string COdbcResult::ColumnList() const {
+    std::string list;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0) list += ", ";
+        list += base().positions[i] ? ColumnName(i) : "NULL";
+    }
+    return list;
+}
+
+ValueView COdbcResult::StoredForm(ValueView value) const {
+    return session_.traits().product == Product::Sqlite ? ToSqliteValue(value) : value;
+}
+
+std::vector<size_t> COdbcResult::KeyOf(const CRow& row) const {
+    const auto& positions = base().positions;
+    for (const std::vector<size_t>& key : base().info->uniqueKeys) {
+        std::vector<size_t> columns;
+        for (size_t position : key) {
+            const size_t column = std::find(positions.begin(), positions.end(), position) - positions.begin();
+            if (column < positions.size() && !row[column].bIsNull()) columns.push_back(column);
+        }
+        if (columns.size() == key.size()) return columns;
+    }
+    return {};
+}
+
+COdbcResult::Sql COdbcResult::ConditionFor(const CRow& row, std::span<const FieldChange> ignored) const {
+    std::vector<size_t> columns = KeyOf(row);
+    const bool inKey = !columns.empty();
+    for (size_t i = 0; !inKey && i < columns_.size(); ++i) {
+        const bool isIgnored = std::any_of(ignored.begin(), ignored.end(), [&](auto& c) { return c.column == i; });
+        if (base().positions[i] && !isIgnored) columns.push_back(i);
+    }
+
+    Sql condition{columns.empty() ? "1 = 1" : ""};
+    for (size_t column : columns) {
+        const ValueView value = row[column];
+        if (!condition.text.empty()) condition.text += " AND ";
+        for (char c : ComparisonFor(value, inKey, session_.traits())) {
+            c == '@' ? condition.text += ColumnName(column) : condition.text += c;
+        }
+        // A moment is sought in the very text that was read.
+        if (!value.bIsNull())
+            condition.parameters.push_back(value.kind == ValueKind::Moment ? value : StoredForm(value));
+    }
+    return condition;
+}
+
+void COdbcResult::AppendWhereOnly(const CRow& row, Sql& sql) const {
+    const Sql condition = ConditionFor(row);
+    sql.text +=
+        " WHERE " + condition.text + " AND (SELECT COUNT(*) FROM " + TableName() + " WHERE " + condition.text + ") = 1";
+    for (int use = 0; use < 2; ++use) {
+        sql.parameters.insert(sql.parameters.end(), condition.parameters.begin(), condition.parameters.end());
+    }
+}
+
+CRow COdbcResult::QueryOneRow(const Sql& sql) {
+    CRowReader reader(session_.Run(sql.text, sql.parameters), columns_, session_.traits().product);
+    CRow row = reader.Fetch();
+    return reader.Fetch() ? CRow() : std::move(row);
+}
+
+CRow COdbcResult::UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes) {
+    if (session_.Run(update.text, update.parameters)->nGetAffectedRows() == 0) return {};
+    CRow expected = Changed(row, changes);
+    const auto ReadWhere = [&](Sql sql) {
+        sql.text = "SELECT " + ColumnList() + " FROM " + TableName() + " WHERE " + sql.text + " LIMIT 2";
+        return QueryOneRow(sql);
+    };
+    try {
+        // The database may have rounded what was put; the other columns may still tell the row.
+        CRow stored = ReadWhere(ConditionFor(expected));
+        if (!stored) stored = ReadWhere(ConditionFor(expected, changes));
+        if (stored) return stored;
+    } catch (const CProviderError&) {
+        // The row is written, so this is no failure of the write.
+    }
+    return expected;
+}
+
+}  // namespace korvan::adostandin

@@ -1,0 +1,54 @@
+// The result of a statement run over ODBC, and the writing of its rows back to their table.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "standins/ado/odbc/result_layout.h"
+#include "standins/ado/odbc/row_reader.h"
+
+namespace korvan::adostandin {
+
+/// A row is found again by a unique key, or else by all its values. The statement that writes it also counts the rows
+/// that match, and does nothing unless there is just one.
+class COdbcResult final : public CResult {
+public:
+    /// `statement` has just run `sql`.
+    COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql);
+
+    CRow Fetch() override { return reader_ ? reader_->Fetch() : CRow(); }
+    CRow Insert(std::span<const FieldChange> changes) override;
+    CRow Update(const CRow& row, std::span<const FieldChange> changes) override;
+    void Delete(const CRow& row) override;
+
+private:
+    struct Sql {
+        std::string text;
+        std::vector<ValueView> parameters;
+    };
+
+    const BaseTable& base() const;
+    std::string TableName() const;
+    std::string ColumnName(size_t column) const;
+    /// What to select for a row with the columns of this result.
+    std::string ColumnList() const;
+    ValueView StoredForm(ValueView value) const;
+
+    /// The columns of the first unique key that the row shows in full; none if there is no such key.
+    std::vector<size_t> KeyOf(const CRow& row) const;
+    /// The condition that the row meets. Without a key, the columns of `ignored` are left out.
+    Sql ConditionFor(const CRow& row, std::span<const FieldChange> ignored = {}) const;
+    void AppendWhereOnly(const CRow& row, Sql& sql) const;
+
+    /// The row that `sql` answers; no row if it answers none or several.
+    CRow QueryOneRow(const Sql& sql);
+    CRow UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes);
+
+    COdbcSession& session_;
+    std::optional<BaseTable> base_;
+    std::optional<CRowReader> reader_;
+};
+
+}  // namespace korvan::adostandin

@@ -1,0 +1,46 @@
+// Fetches the rows of an executed statement.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "standins/ado/backend/backend.h"
+#include "standins/ado/odbc/product.h"
+#include "standins/ado/odbc/statement_pool.h"
+
+namespace korvan::adostandin {
+
+/// Nearly everything is fetched as text, so that no driver rounds a number or moves a time. A value that does not fit
+/// its column's type, as SQLite allows, keeps the kind that it has.
+class CRowReader {
+public:
+    /// `columns` must outlive the reader.
+    CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product);
+
+    /// The next row. At the end there is none, and the statement is given back.
+    CRow Fetch();
+
+private:
+    struct Slot {
+        ValueKind kind;
+        SQLSMALLINT cType;
+        /// Long values are not bound, but read piece by piece.
+        bool bound;
+        SQLLEN length;
+        alignas(double) char buffer[128];
+        std::string whole;
+    };
+
+    ValueView Read(size_t column);
+    ValueView ReadDecimal(size_t column, std::string_view text);
+
+    std::span<const ColumnInfo> columns_;
+    Product product_;
+    std::vector<Slot> slots_;
+    std::vector<ValueView> values_;
+    /// Declared after the buffers that are bound to it.
+    CStatementLease statement_;
+};
+
+}  // namespace korvan::adostandin

@@ -1,0 +1,236 @@
+#include "standins/ado/odbc/session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "standins/ado/backend/text.h"
+#include "standins/ado/odbc/column_types.h"
+#include "standins/ado/odbc/result.h"
+#include "standins/ado/odbc/sql_scanner.h"
+#include "standins/ado/odbc/sqlite_values.h"
+
+namespace korvan::adostandin {
+namespace {
+
+constexpr std::string_view kDeadlockState = "40001";
+
+/// Counts the statements, of all sessions, that may have changed a schema.
+std::atomic<uint64_t> schemaChanges = 0;
+
+enum class StatementKind { Data, TransactionControl, Other };
+
+StatementKind KindOfStatement(std::string_view sql, Product product) {
+    const SqlToken first = CSqlScanner(sql, product).token();
+    if (first.bIsOneOf({"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "SHOW", "PRAGMA"})) return StatementKind::Data;
+    return first.bIsOneOf({"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE"})
+               ? StatementKind::TransactionControl
+               : StatementKind::Other;
+}
+
+std::string SavepointOf(int level) { return "SAVEPOINT kv_level_" + std::to_string(level); }
+
+int64_t nGetClockSecond() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+COdbcSession::COdbcSession(const std::string& odbcString, const SessionOptions& options)
+    : connection_(environment_, odbcString, options.connectionTimeout),
+      traits_(TraitsOf(connection_.Info(SQL_DBMS_NAME))),
+      statements_(connection_) {
+    if (traits_.product == Product::Sqlite) RunUnguarded("PRAGMA foreign_keys = ON");
+    if (options.readOnly) RunUnguarded(traits_.readOnlySql);
+    if (options.commandTimeout) {
+        const int64_t milliseconds = *options.commandTimeout == 0 ? INT32_MAX : int64_t{*options.commandTimeout} * 1000;
+        RunUnguarded(std::string(traits_.timeoutSql[0]) + std::to_string(std::min<int64_t>(milliseconds, INT32_MAX)) +
+                     std::string(traits_.timeoutSql[1]));
+    }
+}
+
+COdbcSession::~COdbcSession() = default;
+
+std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<const Value> parameters, int64_t) {
+    std::vector<ValueView> values(parameters.begin(), parameters.end());
+    std::optional<std::string> translated;
+    if (traits_.product == Product::Sqlite) {
+        std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
+        translated = WithSqliteTimestamps(sql);
+    }
+    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
+}
+
+CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters) {
+    const StatementKind kind = KindOfStatement(sql, traits_.product);
+    // PostgreSQL's driver can do this itself, but then loses the savepoints of nested transactions.
+    const bool guarded = level_ > 0 && traits_.failureAbortsTransaction && kind != StatementKind::TransactionControl;
+    nGetSchemaStamp();
+    if (guarded) RunUnguarded("SAVEPOINT kv_statement");
+    CStatementLease statement;
+    try {
+        statement = RunUnguarded(sql, parameters);
+    } catch (const CProviderError& error) {
+        if (kind != StatementKind::Data) NoteSchemaChange();
+        if (guarded) {
+            UndoFailedStatement();
+        } else if (level_ > 0 && error.records().front().sqlState == kDeadlockState) {
+            transactionLost_ = true;
+        }
+        throw;
+    }
+    if (kind != StatementKind::Data) NoteSchemaChange();
+    if (guarded) RunUnguarded("RELEASE SAVEPOINT kv_statement");
+    return statement;
+}
+
+CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters) {
+    if (broken_) throw CProviderError(E_FAIL, "The connection is broken; it must be closed.", "08S01");
+    CStatementLease statement = statements_.Take(parameters.empty() ? std::string_view() : sql);
+    statement->reusable = false;
+    parameters.empty() ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
+    statement->reusable = true;
+    return statement;
+}
+
+void COdbcSession::UndoFailedStatement() {
+    try {
+        RunUnguarded("ROLLBACK TO SAVEPOINT kv_statement");
+        RunUnguarded("RELEASE SAVEPOINT kv_statement");
+    } catch (const CProviderError&) {
+        transactionLost_ = true;
+    }
+}
+
+std::vector<CRow> COdbcSession::Query(std::string_view sql, std::initializer_list<ValueView> parameters) {
+    return Run(sql, {parameters.begin(), parameters.size()})->FetchTexts();
+}
+
+void COdbcSession::Begin(int level) {
+    if (level == 1) {
+        connection_.SetAutoCommit(false);
+    } else {
+        RunUnguarded(SavepointOf(level));
+    }
+    level_ = level;
+}
+
+void COdbcSession::Commit(int level) {
+    if (transactionLost_) {
+        throw CProviderError(E_FAIL, "The database has given up the transaction; it must be rolled back.", "40000");
+    }
+    if (level > 1) {
+        RunUnguarded("RELEASE " + SavepointOf(level));
+        level_ = level - 1;
+        return;
+    }
+    // PostgreSQL would answer the commit of an aborted transaction with a rollback, and no error.
+    if (traits_.failureAbortsTransaction) RunUnguarded("SELECT 1");
+    try {
+        connection_.EndTransaction(SQL_COMMIT);
+    } catch (const CProviderError&) {
+        // Only SQLite keeps a transaction whose commit has failed.
+        transactionLost_ = traits_.product != Product::Sqlite;
+        throw;
+    }
+    LeaveTransaction();
+}
+
+void COdbcSession::Rollback(int level) {
+    if (transactionChangedSchema_) NoteSchemaChange();
+    level_ = level - 1;
+    try {
+        if (level == 1) {
+            connection_.EndTransaction(SQL_ROLLBACK);
+        } else {
+            RunUnguarded("ROLLBACK TO " + SavepointOf(level));
+            RunUnguarded("RELEASE " + SavepointOf(level));
+        }
+    } catch (const CProviderError&) {
+        // At the outermost level it is not known what the connection still holds, so it must not be used again.
+        transactionLost_ = true;
+        broken_ = level == 1;
+        throw;
+    }
+    if (level == 1) LeaveTransaction();
+}
+
+void COdbcSession::LeaveTransaction() {
+    if (transactionChangedSchema_) NoteSchemaChange();
+    level_ = 0;
+    transactionLost_ = false;
+    transactionChangedSchema_ = false;
+    try {
+        connection_.SetAutoCommit(true);
+    } catch (const CProviderError&) {
+        // The transaction has ended as asked, but later writes would never be committed.
+        broken_ = true;
+    }
+}
+
+std::vector<ProviderLiteral> COdbcSession::Literals() {
+    const std::string quote(1, traits_.nameQuote);
+    std::vector<ProviderLiteral> literals = {{ado::DBLITERAL_QUOTE, quote},
+                                             {ado::DBLITERAL_QUOTE_SUFFIX, quote},
+                                             {ado::DBLITERAL_LIKE_PERCENT, "%"},
+                                             {ado::DBLITERAL_LIKE_UNDERSCORE, "_"}};
+    if (!traits_.likeEscape.empty()) {
+        literals.push_back({ado::DBLITERAL_ESCAPE_PERCENT, std::string(traits_.likeEscape)});
+        literals.push_back({ado::DBLITERAL_ESCAPE_UNDERSCORE, std::string(traits_.likeEscape)});
+    }
+    return literals;
+}
+
+std::vector<ProviderType> COdbcSession::Types() {
+    COdbcStatement statement(connection_);
+    statement.bCheck(SQLGetTypeInfo(statement.get(), SQL_ALL_TYPES));
+    std::vector<ProviderType> types;
+    for (const CRow& row : statement.FetchTexts()) {
+        const std::string name(row[0].data);
+        if (std::any_of(types.begin(), types.end(), [&](const ProviderType& t) { return t.name == name; })) continue;
+        const ColumnInfo column = DescribeType(traits_.product, name + "(1)");
+        types.push_back({name, column.type, column.definedSize == kUnlimitedSize});
+    }
+    return types;
+}
+
+std::string COdbcSession::QuotedName(std::string_view name) const { return Quoted(name, traits_.nameQuote); }
+
+std::string COdbcSession::QuotedName(std::string_view schema, std::string_view name) const {
+    return schema.empty() ? QuotedName(name) : QuotedName(schema) + "." + QuotedName(name);
+}
+
+uint64_t COdbcSession::nGetSchemaStamp() {
+    const uint64_t changes = schemaChanges.load();
+    const int64_t second = nGetClockSecond();
+    if (changes != seenSchemaChanges_ || second != stampSecond_) {
+        seenSchemaChanges_ = changes;
+        stampSecond_ = second;
+        ForgetSchema();
+    }
+    return schemaStamp_;
+}
+
+std::shared_ptr<const TableInfo> COdbcSession::pGetTable(std::string_view schema, std::string_view name) {
+    nGetSchemaStamp();
+    std::string key = QuotedName(schema, name);
+    if (const auto found = tables_.find(key); found != tables_.end()) return found->second;
+    const uint64_t stamp = schemaStamp_;
+    auto table = std::make_shared<const TableInfo>(ReadTableInfo(*this, schema, name));
+    if (stamp == schemaStamp_ && !table->columns.empty()) tables_.emplace(std::move(key), table);
+    return table;
+}
+
+void COdbcSession::ForgetSchema() {
+    ++schemaStamp_;
+    tables_.clear();
+    statements_.Clear();
+}
+
+void COdbcSession::NoteSchemaChange() {
+    ++schemaChanges;
+    transactionChangedSchema_ = level_ > 0;
+}
+
+}  // namespace korvan::adostandin
