@@ -62,7 +62,7 @@ public:
 
     /// Slot 22. Goes to the first (ReadDirection::First) or last record whose key matches `value`; without one, to the
     /// nearest record in that direction. bGetFoundFlags tells which. A composite key's value is one buffer of its
-    /// components, each at its full length. `keepCopy` keeps the record as read, which a modify or delete needs.
+    /// components, each at its full length. The record reached is kept as read, whatever `keepCopy` says.
     /// `options` are ReadOption bits. `hookOutput` is not written.
     virtual Bool32 bSearchOnKeyAlias(IHostHandle* handle, const char16_t* keyName, const CTypedValue* value,
                                      SearchOption searchOption, Bool32 keepCopy, LockKind lockKind, void* hookOutput,
@@ -84,7 +84,8 @@ public:
     virtual Bool32 bUnsupportedE(IHostHandle* handle, uint64_t, IErrorState** error) = 0;
 
     /// Slot 31. Whether the key's last read ran off an end. A key that was never read gives error 5.
-    virtual Bool32 bGetOutFlag(IHostHandle* handle, const char16_t* keyName, Bool32* out, IErrorState** error) = 0;
+    virtual Bool32 bGetOutFlag(IHostHandle* handle, const char16_t* keyName, Bool32* outOfData,
+                               IErrorState** error) = 0;
     /// Whether the key's last read met the searched value, and whether it stands on a record.
     virtual Bool32 bGetFoundFlags(IHostHandle* handle, const char16_t* keyName, Bool32* found, Bool32* inside,
                                   IErrorState** error) = 0;
@@ -126,7 +127,7 @@ public:
 
     /// Slot 47. The value of an item of the current record. Items are numbered from 0 in the description's order.
     virtual Bool32 bReadItemValue(IHostHandle* handle, uint32_t item, CTypedValue* value, IErrorState** error) = 0;
-    /// The same, taken from the record alone; a memo with an attached file gives the file's content.
+    /// The same as bReadItemValue.
     virtual Bool32 bReadItemValueByDesc(IHostHandle* handle, uint32_t item, CTypedValue* value,
                                         IErrorState** error) = 0;
     /// The current record's own buffer, with a reference for the caller. Reads change it, and writes take from it.

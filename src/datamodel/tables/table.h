@@ -175,6 +175,8 @@ private:
     bool bCheckOpen(CErrorState* error) const;
     bool bCheckNoRecordNumber(int64_t recordNumber, CErrorState* error) const;
     void ReleaseAll();
+    /// Marks a failure to open, create, drop or empty as one that a program may handle. Passes `succeeded` on.
+    bool bReportOutcome(bool succeeded, CErrorState* error) const;
 
     // Descriptions and the layout.
     bool bConnect(CErrorState* error);

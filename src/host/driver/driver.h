@@ -150,6 +150,9 @@ public:
     // The registries of the host's contexts.
     Ref<CObjectRegistry> pFindContextRegistry(IHostHandle& handle);
     Ref<CObjectRegistry> pFindOrCreateContextRegistry(IHostHandle& handle);
+    /// The handle's table, made and filed when it has none on this connection.
+    Ref<CTable> pFindOrRegisterObject(IHostHandle& handle, CConnection& connection, ITableDesc* description,
+                                      bool& created);
     /// The handle's table, or null.
     Ref<CTable> pFindTableByHandle(IHostHandle& handle);
     /// Takes the handle's table out of its registry, and the registry away when that was its last.
@@ -177,12 +180,9 @@ protected:
 private:
     struct Tables;
 
-    /// The frame of a host operation: the lock, a local error state, and its hand-over when `work` answers false.
+    /// The frame of a host operation on the description's connection, which is made when there is none.
     template <class Work>
-    Bool32 RunLocked(IErrorState** out, Work work);
-    /// The same on the description's connection, which is made when there is none.
-    template <class Work>
-    Bool32 RunOnConnection(IConnectionDescription* description, IErrorState** out, Work work);
+    auto RunOnConnection(IConnectionDescription* description, IErrorState** out, Work work);
     /// The same on a connection that must be in use already: error 14 at `site` otherwise.
     template <class Work>
     Bool32 RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work);
