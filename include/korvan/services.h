@@ -32,6 +32,9 @@ using MessageCallback = int32_t (*)(uint32_t number, char16_t* buffer, int32_t c
 
 /// Stands immediately before the content of a string that the two sides share.
 struct HostStringHeader {
+    /// The flag by which the host marks the open upper end of a range of texts.
+    static constexpr uint32_t kLargestText = 0x1;
+
     uint32_t flags;
     uint32_t count;     ///< holders on both sides; changed atomically
     uint32_t capacity;  ///< in bytes, without the two zero bytes that there is always room for

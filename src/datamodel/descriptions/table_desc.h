@@ -44,7 +44,7 @@ public:
     bool bAddColumn(CColumnDesc& column);
     /// Files a column that became a key after it was added, under the next key number. Once is enough: more do nothing.
     void AddKey(CColumnDesc& column);
-    /// Lays the columns out in a record.
+    /// Lays the columns out in a record and lists the memos. Call it again when a column's definition has changed.
     void ComputeColumnOffsets();
 
     void SetName(std::u16string_view name) { name_ = name; }
@@ -99,13 +99,14 @@ private:
     static IColumnDesc* pHandOutAt(const CColumnPtrArray& list, uint32_t index);
     void GiveFreeName(CColumnDesc& column) const;
     CColumnDesc* pChooseDefaultKey() const;
-    /// Brings the key and memo lists in step with what the column has become.
+    /// Brings the key list in step with what the column has become.
     void Refile(CColumnDesc& column);
 
     ConnectionRef connection_;
     CWideString name_;
     CWideString physicalName_;
     CWideString typeText_;
+    CWideString catalogName_;  // as last answered
     uint32_t valuesSize_ = 0;
     uint32_t totalValuesSize_ = 0;
     uint32_t elementCounter_ = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "datamodel/items/sql_item.h"
@@ -62,7 +63,7 @@ public:
     CRecordItem* pFindAutoIdItem() const;
     /// A unique key that has a value in the current record.
     CSqlItem* pFindIdentifyingItem(CErrorState* error) const;
-    /// Whether the last of `items` completes a unique composite key among them that is not all NULL. The items of
+    /// Whether the last of `items` completes a unique composite key among them in which nothing is NULL. The items of
     /// `excluded` count as NULL; without that list, those that have no value do.
     bool bHasCompositeKeyOver(std::span<CSqlItem* const> items, std::optional<std::span<CSqlItem* const>> excluded,
                               CErrorState* error) const;
@@ -77,6 +78,7 @@ public:
 
     /// Takes the host's buffer, which may be the current one. A buffer of another size is refused.
     bool bLoadCurrentBuffer(const CRecordBuffer& buffer, CErrorState* error);
+    /// Afterwards no item counts as modified, except a memo whose attached file was never read.
     bool bSaveCurrentRecord(CErrorState* error);
     /// Drops what the memo items were about to write, like any other change to the current record.
     bool bRestoreCurrentRecord(CErrorState* error);
@@ -100,6 +102,7 @@ private:
     bool bMakeRecords(ITableDesc& description, CErrorState* error);
     bool bAddItem(IColumnDesc& column, CTableDesc* source, CErrorState* error);
     void FindComponentItems();
+    CRecordItem* pSearchQueryItem(IColumnDesc& column) const;
     void ListKeyItems();
     void ListSortItems();
     bool bListUniqueItems(bool composite);
@@ -117,6 +120,14 @@ private:
     CItemPtrArray<CSqlItem> keyItems_;
     CRecordItem* autoIdItem_ = nullptr;
     CRecordItem* firstUniqueItem_ = nullptr;
+
+    /// What pSearchQueryItem found, since the host asks for the same columns with every record. The reference keeps
+    /// the address from being used again.
+    struct FoundItem {
+        Ref<IColumnDesc> column;
+        CRecordItem* item;
+    };
+    mutable std::unordered_map<IColumnDesc*, FoundItem> foundItems_;
 };
 
 }  // namespace korvan

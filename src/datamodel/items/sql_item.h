@@ -128,7 +128,7 @@ public:
     bool bHasValue(CErrorState* error);
     bool bIsEmptyValue(CErrorState* error);
     /// Whether the column would hold `value` as NULL.
-    bool bIsEmptyForColumn(const CTypedValue& value) const;
+    bool bIsEmptyTypedValue(const CTypedValue& value) const;
     /// Makes the null flag and the value object agree with bHasValue, ahead of a write.
     bool bSettlePresence(CErrorState* error);
 
@@ -142,7 +142,10 @@ public:
     // The value object.
     /// Null for a composite key.
     CValueConverter* pGetValueObject() const { return valueObject_.get(); }
+    /// Whether the value object has never been given a form.
     bool bIsUnread() const;
+    /// Gives a plain item's value object the NULL flag that goes with `hasValue`; without one it empties the bytes.
+    void RefreshValueObject(bool hasValue);
     /// Readies the value object for the data source, with the content of a file that is attached.
     bool bEnsureValueLoaded(CErrorState* error);
     /// Copies `value` into the value object; null makes it NULL. A memo no longer counts as modified.
@@ -154,8 +157,11 @@ public:
     /// The index among the layout's memo items; -1 for any other item.
     int32_t nGetMemoIndex() const;
     bool bSetMemoValue(const CTypedValue& value, CErrorState* error);
-    /// The file's content is the new value. It is read when it is needed.
+    /// The file's content is the new value, in UTF-16 for a UTF-16 memo; an empty path means NULL. It is read when it
+    /// is needed. False for an item that is not a memo.
     bool bAttachMemoFile(std::u16string_view path);
+    /// Whether a file is attached whose content is not in the value object yet.
+    bool bHasUnloadedFile() const;
     /// Empty when there is none.
     std::u16string_view pGetAttachedFile() const { return pendingMemo_.attachedFile; }
     /// The memo no longer counts as modified either.
@@ -166,20 +172,15 @@ public:
     const PendingMemo& pendingMemo() const { return pendingMemo_; }
     void SetPendingMemo(const PendingMemo& pending) { pendingMemo_ = pending; }
 
-protected:
-    /// Makes the value object of a memo item an empty host value of the item's type.
-    void ResetMemoValueObject();
-
 private:
-    friend class CRecordLayout;  // refreshes the value objects
-
     bool bReadFrom(const CRecord& record, CTypedValue& value, int32_t element, CErrorState* error);
     bool bAssembleKeyValue(const CRecord& record, CTypedValue& value, CErrorState* error);
     bool bLoadAttachedFile(CErrorState* error);
     bool bCanBeEmptyAsText() const;
     bool bCanBeEmptyAsBytes() const;
-    /// Gives the bound value object the NULL flag that goes with `hasValue`; without one it empties the bytes.
-    void RefreshValueObject(bool hasValue);
+    bool bMemoChanges(const CTypedValue& value, bool isEmpty) const;
+    bool bQuote(std::u16string_view name, CWideString& quoted, CErrorState* error) const;
+    void DumpValue(const CTypedValue& value, CWideString& text, bool verbose) const;
     CRecordBuffer& currentBuffer() const;
 
     Ref<IColumnDesc> column_;

@@ -31,6 +31,8 @@ private:
     std::vector<Ref<CValueConverter>> values_;
 };
 
+inline bool bHasMemoEntries(const CMemoValueList* list) { return list && list->size() != 0; }
+
 /// A missing list, a missing entry and NULL are all the same.
 bool bSameMemoValues(const CMemoValueList* a, const CMemoValueList* b);
 

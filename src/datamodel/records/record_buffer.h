@@ -58,9 +58,10 @@ public:
     /// The same, and the column has a value.
     void WriteColumnBytes(const ColumnPlace& place, std::span<const std::byte> bytes, int32_t element);
 
-    /// Converts and stores a value, or makes the column NULL. After a failure the record is as it was.
+    /// Converts and stores a value, or makes the column NULL. After a failure the record is as it was. A memo
+    /// column takes only NULL, and a composite key nothing.
     bool bWriteColumnValue(const ColumnPlace& place, const CTypedValue& value, int32_t element, CErrorState* error);
-    /// Reads an element whatever its null flag. Throws the module's error for a delegate or a converter's failure.
+    /// Reads an element whatever its null flag. Throws the module's error when it cannot.
     void ReadColumnValue(CTypedValue& value, const ColumnPlace& place, int32_t element) const;
 
     // The host's slots.
@@ -79,6 +80,7 @@ public:
 private:
     static std::byte FlagMask(const ColumnPlace& place) { return std::byte{0x80} >> (place.flagIndex % 8); }
     void SetFlag(const ColumnPlace& place, bool present);
+    bool bConvertAndWrite(const ColumnPlace& place, const CTypedValue& value, int32_t element);
     /// Stores a value that has the column's host type.
     bool bWriteConvertedValue(const ColumnPlace& place, const CTypedValue& value, int32_t element);
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -94,7 +95,7 @@ private:
         Ref<CMemoValueList> memos;
         RecordState state = RecordState::Deleted;
         bool listed = false;
-        uint32_t hash = 0;
+        std::optional<uint32_t> hash;  // once it was needed
         int32_t nextInBucket = kNoRecord;
     };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <new>
 
-#include "datamodel/descriptions/column_desc.h"
 #include "datamodel/descriptions/column_types.h"
 #include "datamodel/records/record_buffer.h"
 #include "foundation/errors/raise.h"
@@ -17,7 +16,7 @@
 namespace korvan {
 namespace {
 
-bool bGetColumnPrecision(CColumnDesc* column, uint32_t& digits, uint32_t& decimals) {
+bool bGetColumnPrecision(IColumnDesc* column, uint32_t& digits, uint32_t& decimals) {
     if (!column || column->nGetType() != IT_NUMERIC) return false;
     decimals = column->nGetDecimalDigits();
     digits = column->nGetIntegerDigits() + decimals;
@@ -72,7 +71,7 @@ bool CValueConverter::bInitOwnedBuffer(eHostType type, size_t size, CErrorState*
     return bFetch(error);
 }
 
-void CValueConverter::SetDescriptions(CColumnDesc* item, CColumnDesc* source) {
+void CValueConverter::SetDescriptions(IColumnDesc* item, IColumnDesc* source) {
     const bool isNewItem = item && item_ != item;
     item_ = item;
     source_ = source;

@@ -19,9 +19,9 @@
 namespace korvan {
 
 class CCalendarDate;
-class CColumnDesc;
 class CConnection;
 class CRecordBuffer;
+class IColumnDesc;
 class INumeric;
 
 enum class ConverterState {
@@ -49,15 +49,15 @@ public:
     bool bInitBorrowedBuffer(void* buffer, size_t size);
     bool bInitOwnedBuffer(eHostType type, size_t size, CErrorState* error);
     /// Either may be null. A new item description gives the converter its host type.
-    void SetDescriptions(CColumnDesc* item, CColumnDesc* source);
+    void SetDescriptions(IColumnDesc* item, IColumnDesc* source);
     /// Names the form in which a date-time is stored into a text; empty leaves that to the host.
     void SetDateTimeFormat(std::u16string_view name) { dateTimeFormat_ = name; }
 
     ConverterState nGetState() const { return state_; }
     bool bIsEmpty() const { return state_ == ConverterState::Empty; }
     CConnection* pGetConverterOwner() const { return owner_; }
-    CColumnDesc* pGetItemDesc() const { return item_.get(); }
-    CColumnDesc* pGetSourceDesc() const { return source_.get(); }
+    IColumnDesc* pGetItemDesc() const { return item_.get(); }
+    IColumnDesc* pGetSourceDesc() const { return source_.get(); }
 
     // The column: from the item description, else from the source description; 0 or empty without either.
 
@@ -182,8 +182,8 @@ private:
     bool bTakeDeliveredBytes(CErrorState* error);
 
     CConnection* owner_;
-    Ref<CColumnDesc> source_;
-    Ref<CColumnDesc> item_;
+    Ref<IColumnDesc> source_;
+    Ref<IColumnDesc> item_;
     ConverterState state_ = ConverterState::Empty;
     std::byte* buffer_ = nullptr;
     size_t valueLength_ = 0;
