@@ -30,9 +30,9 @@ public:
     /// Moves by `count` rows and gives the row reached; none, when the move cannot go the whole way. When `search`
     /// holds a value, First starts at the first row that is not before it, and Last at the last that is not after it.
     bool bMove(ReadDirection direction, int64_t count, const CItemValue& search, int32_t& row, CErrorState* error);
-    /// Goes to the place of `record`. When a row equals it, that is `found`: of several, the one after `skip` others.
-    /// Otherwise the position is the first row that would come after it, or none when it would come last.
-    bool bFindValue(const CRecord& record, uint32_t skip, bool& found, CErrorState* error);
+    /// Goes to the entry that `row` has with the value of `record`. When there is none, because the row was deleted or
+    /// changed or is kNoRecord, the position is the first entry that would follow it, or none when it would come last.
+    bool bFindValue(const CRecord& record, int32_t row, bool& found, CErrorState* error);
 
     int32_t nGetCurrentRow() const;
     uint32_t nGetKeyCount() const;

@@ -47,6 +47,9 @@ public:
     bool bIsMemoOrderItem(const CSqlItem& item) const;
     /// Whether the query limits its own rows, so that no order or condition can be added without changing them.
     bool bHasSelectLimit(const CConnection& connection) const;
+    /// Whether conditions on the result's columns and an order of them can be written into the query: it has no row
+    /// limit, no grouping and no aggregate, and sorts on columns of its result only.
+    bool bCanBeRestricted(const CConnection& connection) const;
 
     /// The layout whose items the query's columns are.
     void SetLinkedObject(CRecordLayout* layout);
