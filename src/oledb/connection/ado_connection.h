@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/errors/error_id.h"
 #include "foundation/ref_counted.h"
 #include "foundation/text/wide_string.h"
 #include "korvan/connection_description.h"
@@ -62,7 +63,7 @@ public:
     bool bIsOracle() const { return kind_ == DBK_ORACLE || kind_ == DBK_ORACLE_MSDAORA || odbcKind_ == ODK_ORACLE; }
     bool bIsSqlServer() const { return kind_ == DBK_SQLSERVER || odbcKind_ == ODK_SQLSERVER; }
     /// Whether the ODBC driver is MariaDB's, which has no kind of its own.
-    bool bIsMariaDb() const;
+    bool bIsMariaDb() const { return mariaDb_; }
     /// Whether the provider is one that changes the process's C locale during its calls.
     bool bNeedsSpecialHandling() const { return specialHandling_; }
 
@@ -126,6 +127,9 @@ private:
 
     explicit CAdoConnection(AdoConnectionDescription description);
 
+    template <class Call>
+    void CallAdo(ErrorId id, uint32_t site, Call call);
+
     void ParseConnectionString();
     void DetectDatabaseKind();
     void DetectOdbcDriverKind();
@@ -139,9 +143,9 @@ private:
     AdoConnectionDescription description_;
     CWideString shownDataSource_;
     CWideString shownProvider_;
-    CWideString odbcDriverName_;
     eDatabaseKind kind_ = DBK_UNKNOWN;
     eOdbcDriverKind odbcKind_ = ODK_NOT_DETECTED;  ///< detected for DBK_ODBC only
+    bool mariaDb_ = false;
     bool specialHandling_ = false;
 
     ComPtr<ado::_Connection> connection_;

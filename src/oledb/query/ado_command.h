@@ -36,6 +36,9 @@ public:
     std::u16string_view pGetDiagnosticText() noexcept;
 
 private:
+    template <class Call, class Describe>
+    void CallAdo(Describe describe, Call call);
+
     void Create();
     void GiveText(uint32_t site);
     void BuildDiagnosticText();
