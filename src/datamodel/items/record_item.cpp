@@ -6,6 +6,7 @@
 namespace korvan {
 
 bool CRecordItem::bLoadFromSource(CSqlStatement& statement, int32_t element, CErrorState* error) {
+    if (bIsCompositeKey()) return true;
     CValueConverter& value = *pGetValueObject();
     if (bIsMemo()) {
         ClearAttachedFile();

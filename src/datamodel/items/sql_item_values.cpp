@@ -32,6 +32,8 @@ bool bHasEmptyText(const CTypedValue& value) {
 }
 
 bool bComparesByBytes(eHostType a, eHostType b) {
+    // A time is the same with and without the zeros of its fraction.
+    if (bIsTimeTextKind(a) && bIsTimeTextKind(b)) return false;
     if (a == b) return a != HT_NUMERIC && a != HT_BOOLEAN && a != HT_CONVERTED_INT && a != HT_CONVERTED_BYTES;
     return (bIsAnsiTextKind(a) && bIsAnsiTextKind(b)) || (bIsWideTextKind(a) && bIsWideTextKind(b));
 }
