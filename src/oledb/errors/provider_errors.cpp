@@ -2,6 +2,7 @@
 
 #include "host/values/variant_conversion.h"
 #include "oledb/connection/ado_connection.h"
+#include "oledb/recordset/ado_recordset.h"
 
 namespace korvan {
 
@@ -129,6 +130,10 @@ void AddSqlTextInfo(CXError& error, std::u16string_view queryText, std::u16strin
         error.AddInfo(queryText);
     }
     error.AddInfo(sqlText);
+}
+
+void AddRecordsetInfo(CXError& error, const CAdoRecordset* recordset) noexcept {
+    if (recordset) IfPossible([&] { recordset->AppendRecordsetDiagnostic(error); });
 }
 
 }  // namespace korvan
