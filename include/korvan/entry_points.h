@@ -161,7 +161,7 @@ public:
     virtual Bool32 bEmptyAndClose(IHostHandle* handle, IErrorState** error) = 0;
     /// Saves the record as last read, without a key.
     virtual Bool32 bSavePosition(IHostHandle* handle, int32_t* position, IErrorState** error) = 0;
-    /// Makes the position's record the record as last read, and frees the position unless `keep`.
+    /// Makes the position's record the current one, and frees the position unless `keep`.
     virtual Bool32 bRestorePositionAndFree(IHostHandle* handle, int32_t position, Bool32 keep, IErrorState** error) = 0;
     virtual void Reserved66() {}
     virtual void Reserved67() {}

@@ -31,7 +31,6 @@ public:
     CPinnedRecord record;
     int64_t row = kNoRecord;
     EqualKeyRun equalKeyRun = 0;
-    bool atEnd = false;
     /// The table's current record, when a write had made that another one.
     CPinnedRecord writtenRecord;
     CItemValue searchValue;

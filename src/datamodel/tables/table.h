@@ -27,7 +27,10 @@ class CTableDesc;
 class CTableStructure;
 class IRecordBuffer;
 class ITableDesc;
-struct SelectRequest;
+struct RowMove;
+
+/// The options under which a record is written with the identifiers that it has.
+inline constexpr WriteOptions kKeepsOwnIdentifier{WriteOption::ForceIdentifier, WriteOption::SetIdentifier};
 
 /// One move on a key.
 struct ReadRequest {
@@ -49,6 +52,9 @@ public:
     std::u16string_view pGetQuotedName() const { return quotedName_; }
     /// The declared description; a query's once it has run. May be null.
     ITableDesc* pGetDescRef() const { return declared_.get(); }
+    /// A query's description as the host sees it: any column can be browsed on. Null on failure.
+    ITableDesc* pGetQueryDesc(CErrorState* error);
+    bool bIsDescribedBy(const ITableDesc& description) const;
     /// Null until the table has been opened.
     CRecordLayout* pGetLayoutRef() const { return layout_.get(); }
     Ref<CSqlQuery> pNewQuery() const;
@@ -97,10 +103,11 @@ public:
     bool bAddRecord(WriteOptions options, LockKind lockKind, CErrorState* error);
     bool bModifyRecord(int64_t recordNumber, WriteOptions options, CErrorState* error);
     bool bDeleteRecord(int64_t recordNumber, CErrorState* error);
-    /// Gives the automatic identifier, if there is one, the column's largest value plus one.
-    bool bSetNextAutoValue(CErrorState* error);
+    /// Gives the automatic identifier the column's largest value plus one.
+    bool bSetNextAutoValue(CSqlItem& identifier, CErrorState* error);
     /// The first unique key whose value in the current record another row has: of all keys, or of the modified ones.
-    CSqlItem* pFindDuplicateKey(bool allKeys);
+    /// An automatic identifier counts only `withIdentifier`.
+    CSqlItem* pFindDuplicateKey(bool allKeys, bool withIdentifier);
 
     // Filters.
     bool bSetFilter(std::u16string_view keyName, const FilterRequest& request, CErrorState* error);
@@ -132,8 +139,9 @@ public:
     /// Null for a plain table, and for a query that the host has not analysed.
     CTableStructure* pGetTableStructure() const { return structure_.get(); }
     QueryOptions nGetQueryOptions() const { return queryOptions_; }
-    bool bIsQueryReadOnly() const { return queryMode_ && queryOptions_.has(QueryOption::ReadOnly); }
-    bool bQueryHasSelectLimit() const;
+    bool bIsQueryReadOnly() const { return rowsAreReadOnly_; }
+    /// Whether the query can only be run as it is, so that searches and other orders are served from memory.
+    bool bQueryRunsWhole() const;
     bool bQueryReusesResult() const;
 
     // A query's rows in memory.
@@ -152,7 +160,9 @@ protected:
                 std::u16string_view item = {}) const;
     /// Closes the table and readies it for SQL: the connection open, the name quoted, the layout built.
     bool bPrepareForDdl(CErrorState* error);
-    /// Drops and creates the table with SQL.
+    /// Closes the table and lets go of its layout, and with it of the host's current record.
+    void DropLayout();
+    /// Drops and creates the table with SQL. It is not open afterwards.
     virtual bool bOpenTable(bool dropFirst, bool create, CErrorState* error);
     /// Whether the failure that `error` holds says that there is no such table.
     virtual bool bIsMissingTableError(CErrorState& error) = 0;
@@ -162,8 +172,8 @@ protected:
     virtual Ref<CRecordPosition> pCreatePosition() const = 0;
     virtual Ref<CIndexedView> pCreateIndexedView() const = 0;
 
-    /// The cursor of the key last read; the default key's when there is none yet. Null while the table is closed.
-    CSqlStatement* pGetCurrentKeyCursor();
+    /// The cursor of the key last read; the default key's when there is none yet. Null for a closed table.
+    CSqlStatement* pGetCurrentKeyCursor(CErrorState* error);
     /// A statement for a count or a reread, which no reader stands on.
     Ref<CSqlStatement> pGetWorkCursor();
 
@@ -174,64 +184,73 @@ private:
 
     bool bCheckOpen(CErrorState* error) const;
     bool bCheckNoRecordNumber(int64_t recordNumber, CErrorState* error) const;
+    /// Only a table that the host declared can be opened, created or dropped; a query cannot.
+    bool bCheckDeclared(CErrorState* error) const;
     void ReleaseAll();
     /// Marks a failure to open, create, drop or empty as one that a program may handle. Passes `succeeded` on.
     bool bReportOutcome(bool succeeded, CErrorState* error) const;
 
     // Descriptions and the layout.
     bool bConnect(CErrorState* error);
-    Ref<CTableDesc> pDescribeTable(CErrorState* error);
+    /// Whether the table exists and has every declared column.
     bool bCheckTableExists(bool& exists, CErrorState* error);
-    bool bInstallSourceDescription(CTableDesc& source, CErrorState* error);
+    void InstallSourceDescription(CTableDesc& source);
     bool bPrepareLayout(CErrorState* error);
     Ref<IColumnDesc> pFindKeyDesc(std::u16string_view name) const;
     /// The key's column, or null with error 6.
     Ref<IColumnDesc> pGetKeyOrFail(std::u16string_view name, CErrorState* error) const;
     CWideString pGetDefaultKeyName() const;
     CRecordItem* pGetItemOrFail(uint32_t item, CErrorState* error) const;
+    CRecordItem* pGetMemoOrFail(uint32_t item, CErrorState* error) const;
 
     // DDL.
     bool bExecuteWrite(CSqlStatement& cursor, eStatementKind kind, CErrorState* error);
     bool bRetryWithLongTexts(CSqlStatement& cursor, const CSqlQuery& failed, CErrorState* error);
-    bool bCreateIndexes(CSqlStatement& cursor, CErrorState* error);
+    void bCreateIndexes(CSqlStatement& cursor);
     bool bEmptyTable(CErrorState* error);
+    bool bDeleteQueryRows(CErrorState* error);
 
     // Key cursors.
     CSqlStatement* pFindKeyCursor(std::u16string_view name);
-    CSqlStatement& pFindOrCreateKeyCursor(std::u16string_view name);
-    /// Makes the key current. Null, with the reason recorded, for a closed table or an unknown key.
+    CSqlStatement& pCreateKeyCursor(std::u16string_view name);
+    void FileKeyCursor(std::u16string_view name, CSqlStatement& cursor);
+    /// Null, with the reason recorded, for a closed table or an unknown key.
+    CSqlStatement* pGetKeyCursor(std::u16string_view name, CErrorState* error);
+    /// The same, and the key becomes current.
     CSqlStatement* pSelectKeyCursor(std::u16string_view name, ReadOptions options, CErrorState* error);
     /// The column that orders the cursor's records.
     Ref<IColumnDesc> pGetOrderKey(const CSqlStatement& cursor) const;
 
     // Reads.
-    bool bReadRecord(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bReadRecord(CSqlStatement& cursor, ReadRequest request, CErrorState* error);
+    /// Notes what a read by the host has left as the record as read. Passes `succeeded` on.
     bool bFinishRead(CSqlStatement& cursor, ReadDirection direction, bool succeeded);
+    ReadOptions TakePendingResult(const CSqlStatement& cursor, ReadOptions options);
     bool bReadFromEnd(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
     bool bReadOnward(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
-    bool bReadFresh(CSqlStatement& cursor, ReadDirection from, int64_t count, int64_t& passed, CErrorState* error);
-    bool bReadSearchPasses(CSqlStatement& cursor, ReadDirection from, int64_t count, ReadOptions options,
-                           CErrorState* error);
+    bool bReadBeyondResult(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bReadFresh(CSqlStatement& cursor, ReadDirection from, int64_t count, RowMove& move, CErrorState* error);
+    bool bReadSearchPasses(CSqlStatement& cursor, ReadDirection from, int64_t count, CErrorState* error);
     bool bRepositionOnCursorRecord(CSqlStatement& cursor, ReadDirection direction, int64_t count, CErrorState* error);
-    bool bPrepareSearchAround(CKeySearch& search, CSqlStatement& cursor, CErrorState* error);
-    bool bRecordIsUnique(const CRecord& record, CErrorState* error);
-    bool bPrepareAndRun(CSqlStatement& cursor, const SelectRequest& select, int64_t& count, CErrorState* error);
+    bool bPrepareSearchAround(CKeySearch& search, const CSqlStatement& cursor, bool& unique, CErrorState* error);
+    Ref<CSqlQuery> bPrepareCursorSelect(CSqlStatement& cursor, bool ascending, CErrorState* error);
     bool bUsesFetchBlocks(const CSqlStatement& cursor) const;
 
     // Reads from memory.
     bool bReadsFromMemory(ReadOptions options) const;
-    bool bReadFromMemory(CSqlStatement& cursor, const ReadRequest& request, bool searching, CErrorState* error);
-    bool bLoadView(CSqlStatement& cursor, ReadOptions options, CErrorState* error);
-    bool bRunQueryOn(CSqlStatement& cursor, ReadOptions options, CErrorState* error);
-    bool bAttachToView(CSqlStatement& cursor, bool searching, CErrorState* error);
-    void AttachNewView(CSqlStatement& cursor, std::u16string_view orderKey, bool inQueryOrder);
+    bool bStreamsRows(const CSqlStatement& cursor) const;
+    bool bReadFromMemory(CSqlStatement& cursor, const ReadRequest& request, CErrorState* error);
+    bool bRunQueryOn(CSqlStatement& cursor, CErrorState* error);
+    bool bEnsureView(CSqlStatement& cursor, bool refresh, CErrorState* error);
+    bool bAttachToView(CSqlStatement& cursor, bool refresh, bool searching, CErrorState* error);
+    void AttachNewView(CSqlStatement& cursor);
 
     // Writes.
     bool bCheckItemsBeforeWrite(CErrorState* error);
     bool bFillGeneratedUuids(CErrorState* error);
     CSqlStatement* pGetWriteCursor(CErrorState* error);
     bool bRepositionBeforeWrite(CSqlStatement& cursor, uint32_t siteWithoutRecord, CErrorState* error);
-    bool UpdateCachesAfterWrite(eStatementKind kind, CSqlStatement& writer, WriteOptions options, CErrorState* error);
+    void UpdateCachesAfterWrite(eStatementKind kind, CSqlStatement& writer, WriteOptions options);
 
     // Positions and counts.
     int32_t nFilePosition(CRecordPosition& position);
@@ -241,32 +260,35 @@ private:
                            CErrorState* error);
     bool bCountRecordsOnKey(int64_t& count, CSqlStatement& cursor, bool filtered, CountRange range, CErrorState* error);
     bool bCountFromView(int64_t& count, CSqlStatement& cursor, CErrorState* error);
-    bool bCanCountFromView(const CSqlStatement& cursor, CountOptions countOptions, ReadOptions options) const;
-    bool bGetRank(CSqlStatement& cursor, int64_t& rank, CErrorState* error);
+    bool bCanCountFromView(const CSqlStatement& cursor, bool fromMemory, bool filtered) const;
+    bool bCountBrowsedRecords(int64_t& count, CSqlStatement& cursor, CErrorState* error);
+    bool bGetRank(CSqlStatement& cursor, int64_t count, int64_t& rank, CErrorState* error);
 
     // Queries.
     bool bSetQueryStructure(IQueryStructure* source, std::u16string_view sql, QueryOptions options, CErrorState* error);
-    bool bOpenBrowsableQuery(CTableDesc& description, const KeyRequest* key, CErrorState* error);
-    bool bRunQueryAsItIs(CTableDesc& description, std::u16string_view sql, CErrorState* error);
-    bool bDescribeQueryResult(CTableDesc& description, CSqlStatement& cursor, CErrorState* error);
-    bool bRunQueryAgain(CErrorState* error);
+    /// In query mode the declared description is the driver's own.
+    CTableDesc& GetOwnDescription() const;
+    bool bOpenBrowsableQuery(const KeyRequest* key, CErrorState* error);
+    bool bPrepareQueryLayout(CErrorState* error);
+    bool bDescribeFromStatement(CErrorState* error);
+    bool bRunQueryAsItIs(std::u16string_view sql, CErrorState* error);
+    bool bDescribeQueryResult(CSqlStatement& cursor, CErrorState* error);
     bool bCanRunQueryAgain() const;
     Ref<IColumnDesc> bChooseQueryKey(IQueryStructure* condition) const;
     CWideString pGetIdentifyingColumnName() const;
 
     ConnectionRef connection_;
     Ref<ITableDesc> declared_;
+    Ref<CTableDesc> queryDesc_;
     Ref<CTableDesc> source_;
     Ref<CRecordLayout> layout_;
     CWideString quotedName_;
     CObjectRegistry* registry_ = nullptr;
     uint32_t tableOption_ = 1;
     bool open_ = false;
-    bool existsAndSame_ = false;
 
     CNameTable<CSqlStatement> cursors_;
     CSqlStatement* currentCursor_ = nullptr;
-    Ref<CSqlStatement> workCursor_;
     Ref<CFilterKeySearch> filter_;
     Ref<CMaxValueQuery> maxValueQuery_;
 
@@ -276,9 +298,11 @@ private:
 
     bool queryMode_ = false;
     QueryOptions queryOptions_;
+    bool rowsAreReadOnly_ = false;
     Ref<CTableStructure> structure_;
     /// The text of a query that runs as it is.
     Ref<CSqlQuery> keptQuery_;
+    bool keptQueryOnlyReads_ = false;
     /// The query has just run, and the next read may use that result.
     bool positionPending_ = false;
     Ref<CIndexedView> view_;

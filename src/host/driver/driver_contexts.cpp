@@ -94,7 +94,7 @@ Ref<CTable> CDriver::pFindOrRegisterObject(IHostHandle& handle, CConnection& con
                                            bool& created) {
     Ref<CTable> table = pFindTableByHandle(handle);
     // A handle that was left open must not lead a request for another table to the old one.
-    created = !table || &table->GetConnection() != &connection || (description && table->pGetDescRef() != description);
+    created = !table || &table->GetConnection() != &connection || (description && !table->bIsDescribedBy(*description));
     if (!created) return table;
 
     const Ref<CObjectRegistry> registry = pFindOrCreateContextRegistry(handle);

@@ -171,8 +171,9 @@ bool CAccessEntryPoints::bExecuteQuery(bool& hasColumns, IHostHandle& handle, st
         if (!table->bQueryReusesResult()) gDriver->RemoveTableFromContext(handle);
         return false;
     }
-    if (hasColumns) description_ = table->pGetDescRef();
-    return true;
+    if (!hasColumns) return true;
+    description_ = table->pGetQueryDesc(&error);
+    return description_ != nullptr;
 }
 
 }  // namespace korvan

@@ -72,10 +72,12 @@ public:
     /// Writes the conditions of the key search and the filter into `condition`.
     bool bApplyFilterToKeySearch(CSqlQuery& condition, CErrorState* error);
     /// The items that order the key completely, for a search that is to agree with the SELECT.
-    std::vector<OrderTerm> GetOrderTerms(std::u16string_view keyName, ReadOptions options, CErrorState* error) const;
+    std::vector<OrderTerm> GetOrderTerms(std::u16string_view keyName, ReadOptions options) const;
 
     /// Runs the attached query, which must have a kind.
     bool bOpenResult(ReadOptions options, CErrorState* error);
+    /// The same for its columns only: at most one row is asked for.
+    virtual bool bOpenForDescription(CErrorState* error) = 0;
     /// Runs the attached query, again if it has run.
     bool bExecuteQuery(ReadOptions options, CErrorState* error);
     bool bAttachAndExecute(CSqlQuery& query, ReadOptions options, CErrorState* error);
@@ -109,7 +111,8 @@ public:
     // The record on which the cursor stands.
     /// Null until the cursor has stood on one.
     const CRecord* pGetCurrentRecordBuffer() const { return record_.get(); }
-    EqualKeyRun nGetEqualKeyRun() const { return equalKeyRun_; }
+    /// Of the `identical` rows that equal that record, how many lie beyond the cursor when it goes on from `from`.
+    int64_t nCountIdenticalAhead(ReadDirection from, int64_t identical) const;
     void SetEqualKeyRun(EqualKeyRun run) { equalKeyRun_ = run; }
     /// Whether the result, or the place among the rows in memory, is not on that record.
     bool bHoldsRecord() const { return record_ && !onRecord_; }
@@ -156,16 +159,13 @@ public:
     bool bSyncWithCache(bool& exact, CErrorState* error);
     /// The table's indexed view is going.
     void ReleaseAttachedResult();
-    /// The index of the current record in the result or the cache; kNoRecord when there is none.
-    int64_t nGetCurrentPosition() const { return position_; }
 
     // Positions.
     bool bSavePosition(CRecordPosition& position, CErrorState* error);
     bool bRestorePosition(CRecordPosition& position, RestoreOptions options, CErrorState* error);
-    /// A registered position is told when its row stops being known.
-    void bRegisterStatement(CRecordPosition& position) { positions_.nAdd(&position); }
     void bUnregisterStatement(CRecordPosition& position);
-    /// The rank of the current record from 1, where that is known without asking the data source; else 0.
+    /// The rank of the current record where that is known without asking the data source: 1 for the first, or -1 for
+    /// the last when the result runs backwards. Else 0.
     int64_t nGetKnownRank() const;
 
     // Counting. These end the result.
@@ -182,6 +182,8 @@ public:
     virtual bool bAddRecord(WriteOptions options, CErrorState* error) = 0;
     virtual bool bModifyRecord(WriteOptions options, CErrorState* error) = 0;
     virtual bool bDeleteRecord(CErrorState* error) = 0;
+    /// Repeats this cursor's write in the rows in memory. Answers the row's index there; kNoRecord when there is none.
+    int32_t nUpdateCacheAfterWrite(eStatementKind kind);
     /// `writer`, which may be this cursor, has written the table's current record; the record as read is still the
     /// old one. `row` is its index in the table's indexed view.
     bool bAfterWrite(eStatementKind kind, int32_t row, const CSqlStatement& writer, WriteOptions options,
@@ -194,7 +196,7 @@ protected:
     /// Records an error that names the table and the cursor's key. Always answers false.
     bool bRaise(ErrorId id, ErrorPosition position, const MessageArgs& args, CErrorState* error) const;
     /// Makes the row on which the result stands the table's current record.
-    bool bLoadItemsFromResult(CErrorState* error);
+    bool bLoadItemsFromResult(CErrorState* error, bool withMemos = true);
 
     virtual bool bExecute(ReadOptions options, CErrorState* error) = 0;
     /// Moves in the result without reading the row, and sets the current position.
@@ -213,19 +215,23 @@ protected:
     LockKind lockRequest_ = LockKind::None;
     /// Whether a move was made in the present result.
     bool applied_ = false;
+    /// The index of the current row in the result, or in the cache when there is one.
     int64_t position_ = kNoRecord;
 
 private:
     // SELECT.
     bool bWantsDistinct(ReadOptions options) const;
     bool bWriteFromClause(const SelectRequest& request, CErrorState* error);
-    bool bBuildSelectOnQuery(const SelectRequest& request, bool writeOrderBy, bool wrap, CErrorState* error);
-    bool bWriteWrappedQuery(const SelectRequest& request, bool keepOwnOrder, CErrorState* error);
+    bool bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error);
+    bool bWriteWhere(CSqlQuery* condition);
+    bool bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error);
     bool bWriteOrderByForKey(const SelectRequest& request, CErrorState* error);
-    void WriteOrderBy(std::span<const OrderTerm> terms, bool ascending, bool continuesOwnOrder);
+    void WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending);
+    bool bOrderIsUnique(std::span<const OrderTerm> terms) const;
     bool bBuildCountSelect(CSqlQuery& query, CErrorState* error);
     bool bBuildRowCondition(CSqlQuery& condition, CErrorState* error);
     bool bSelectRecordAsRead(CErrorState* error);
+    bool bMoveToRecordAsRead(bool& found, CErrorState* error);
     bool bCountByReading(int64_t& count, CErrorState* error);
     bool bExecuteAndReadValue(CTypedValue& value, CErrorState* error);
 
@@ -236,9 +242,13 @@ private:
     bool bFetchIntoCache(int64_t rows, CErrorState* error);
     bool bLoadCacheEntry(int64_t index, CErrorState* error);
     bool bTakeCurrentRecord(CErrorState* error);
-    void FollowEqualKeyRun(ReadDirection direction);
+    bool bCopyRecord(const CRecord& record, CErrorState* error);
+    void FollowEqualKeyRun(ReadDirection direction, int64_t count);
     bool bGotoPosition(const CRecordPosition& position, CErrorState* error);
+    bool bRestoreHeldRecord(const CRecordPosition& position, CErrorState* error);
     bool bModifyKeepsOrder() const;
+    /// A registered position is told when its row stops being known.
+    void bRegisterStatement(CRecordPosition& position) { positions_.nAdd(&position); }
     void DetachSavedPositions();
 
     /// The table owns its statements, and closes them before it goes.
@@ -253,6 +263,8 @@ private:
     bool stale_ = false;
     Ref<CRecord> record_;
     bool onRecord_ = false;
+    /// The record's row was deleted, or moved elsewhere in the order.
+    bool recordHasLeft_ = false;
     EqualKeyRun equalKeyRun_ = 0;
 
     Ref<CFilterKeySearch> filter_;

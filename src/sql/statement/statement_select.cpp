@@ -1,0 +1,222 @@
+// The SELECT texts of a statement.
+#include <algorithm>
+
+#include "datamodel/descriptions/description_access.h"
+#include "datamodel/items/record_layout.h"
+#include "datamodel/queries/table_structure.h"
+#include "datamodel/tables/table.h"
+#include "sql/connection/connection.h"
+#include "sql/query/sql_query.h"
+#include "sql/statement/sql_statement.h"
+
+namespace korvan {
+namespace {
+
+/// Collects the terms of an order, each column once, until they tell all records apart.
+class COrderBuilder {
+public:
+    explicit COrderBuilder(const CTable& table)
+        : layout_(*table.pGetLayoutRef()),
+          structure_(table.pGetTableStructure()),
+          sortsMemos_(table.GetConnection().bIsAccessFamily()) {}
+
+    void AddQueryOrder() {
+        for (const QuerySortEntry& entry : structure_->sortEntries()) {
+            if (structure_->pGetItem(entry.column))
+                terms_.push_back({layout_.pGetItem(entry.column), entry.descending != 0});
+        }
+        complete_ = std::ranges::any_of(terms_, [](const OrderTerm& term) { return term.item->bIdentifiesRecords(); });
+    }
+
+    void AddKey(CSqlItem& key) {
+        if (!key.bIsCompositeKey()) return AddOrderByColumn(key, bSortsDescending(key));
+        for (uint32_t i = 0; i < key.components().size(); ++i) {
+            AddOrderByColumn(*key.components()[i], bIsComponentDescending(key, i));
+        }
+    }
+
+    void AddKeyCompletion() {
+        for (CSqlItem* item : layout_.keyItems()) {
+            if (complete_) return;
+            if (sortsMemos_ || !structure_ || !structure_->bIsMemoOrderItem(*item)) {
+                AddOrderByColumn(*item, bSortsDescending(*item));
+            }
+        }
+    }
+
+    std::vector<OrderTerm> TakeTerms() { return std::move(terms_); }
+
+private:
+    /// A column that a query sorts downwards is browsed that way.
+    bool bSortsDescending(const CSqlItem& item) const {
+        const QuerySortEntry* entry = structure_ ? structure_->pFindOrderEntryForItem(item) : nullptr;
+        return entry && entry->descending;
+    }
+
+    void AddOrderByColumn(CSqlItem& item, bool descending) {
+        if (item.bIsSourceMemo() && !sortsMemos_ && !item.bIsQueryExpression()) return;
+        const auto isSameColumn = [&](const OrderTerm& term) {
+            return term.item == &item || (term.item->pGetAliasOrName() == item.pGetAliasOrName() &&
+                                          term.item->pGetColumnTableName() == item.pGetColumnTableName() &&
+                                          term.item->pszGetSourceTableName() == item.pszGetSourceTableName());
+        };
+        if (std::ranges::any_of(terms_, isSameColumn)) return;
+        terms_.push_back({&item, descending});
+        complete_ = complete_ || item.bIdentifiesRecords();
+    }
+
+    const CRecordLayout& layout_;
+    const CTableStructure* structure_;
+    bool sortsMemos_;
+    std::vector<OrderTerm> terms_;
+    bool complete_ = false;
+};
+
+bool bIsEmpty(const CSqlQuery* condition) { return !condition || condition->bIsEmpty(); }
+
+}  // namespace
+
+bool CSqlStatement::bBuildSelect(CSqlQuery& query, const SelectRequest& request, CErrorState* error) {
+    AttachQuery(query);
+    query.SetKind(SK_SELECT);
+    query.SetSelectItemMode(CSqlQuery::kSelectForRead);
+    if (table_.bIsQueryMode()) {
+        for (const auto& item : layout().items()) query.AddSelectItem(*item);
+        return bBuildSelectOnQuery(request, error);
+    }
+    query.bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT " : u"SELECT ");
+    return query.bAddSelectItems(layout(), error) && bWriteFromClause(request, error);
+}
+
+bool CSqlStatement::bWantsDistinct(ReadOptions options) const {
+    if (!options.has(ReadOption::Distinct)) return false;
+    const Ref<IColumnDesc> key = pDefaultKeyOf(*table_.pGetDescRef());
+    return key && !bIdentifiesRecords(*key);
+}
+
+bool CSqlStatement::bWriteFromClause(const SelectRequest& request, CErrorState* error) {
+    return query_->bAppendSqlText(u" FROM ") && query_->bAppendSqlText(table_.pGetQuotedName()) &&
+           query_->bAppendRecordLockClause() && bWriteWhere(request.condition) && bWriteOrderByForKey(request, error);
+}
+
+bool CSqlStatement::bWriteWhere(CSqlQuery* condition) {
+    if (bIsEmpty(condition)) return true;
+    return query_->bAppendSqlText(u" WHERE ") && query_->bAppendQuery(*condition, /*cloneMarkers=*/false) &&
+           query_->bAddItemFlagList(condition->pGetItemFlagList());
+}
+
+bool CSqlStatement::bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error) {
+    CTableStructure* structure = table_.pGetTableStructure();
+    const bool wraps = table_.bIsQueryReadOnly() && !bIsEmpty(request.condition);
+    if (!structure || !structure->bIsSelect() || (wraps && !pGetOwnerConnection().bDialectSupportsSubquery())) {
+        return bRaise(ErrorId::SubqueryNotSupported, {ErrorSource::Statement, 6}, {table_.pGetTableName()}, error);
+    }
+    if (wraps) {
+        query_->bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT * FROM " : u"SELECT * FROM ");
+        return bWriteWrappedQuery(request.condition, error);
+    }
+
+    const bool keepsOwnOrder = table_.bQueryRunsWhole();
+    CSqlQuery* condition = bIsEmpty(request.condition) ? nullptr : request.condition;
+    return query_->bTranslateQueryText(*structure, condition, keepsOwnOrder, table_.nGetQueryOptions().bits(), error) &&
+           (keepsOwnOrder || bWriteOrderByForKey(request, error)) && query_->bAppendTextTail();
+}
+
+bool CSqlStatement::bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error) {
+    CTableStructure& structure = *table_.pGetTableStructure();
+    const CConnection& connection = pGetOwnerConnection();
+    const eSqlDialect dialect = connection.nGetDialect();
+    const bool needsAlias = dialect == SQLD_SQLSERVER || dialect == SQLD_DB2;
+    return query_->bAppendSqlText(u" (") &&
+           query_->bTranslateQueryText(structure, nullptr, structure.bHasSelectLimit(connection),
+                                       table_.nGetQueryOptions().bits(), error) &&
+           query_->bAppendTextTail() && query_->bAppendSqlText(needsAlias ? u") KV_SUBQUERY" : u")") &&
+           bWriteWhere(condition);
+}
+
+bool CSqlStatement::bBuildCountSelect(CSqlQuery& query, CErrorState* error) {
+    const Ref<CSqlQuery> condition = table_.pNewQuery();
+    if (!bApplyFilterToKeySearch(*condition, error)) return false;
+
+    AttachQuery(query);
+    query.SetKind(SK_SELECT);
+    query.bAppendSqlText(u"SELECT ");
+    query.bAppendRecordCountItem(nullptr);
+    const SelectRequest request{.condition = condition.get()};
+    if (!table_.bIsQueryMode()) return bWriteFromClause(request, error);
+
+    query.bAppendSqlText(u" FROM ");
+    if (pGetOwnerConnection().nGetDialect() == SQLD_ORACLE && !table_.bIsQueryReadOnly()) {
+        return query.bAppendSqlText(u"(") && bBuildSelectOnQuery(request, error) && query.bAppendSqlText(u")");
+    }
+    return bWriteWrappedQuery(condition.get(), error);
+}
+
+bool CSqlStatement::bBuildRowCondition(CSqlQuery& condition, CErrorState* error) {
+    if (!layout().bHasSavedRecord()) {
+        return bRaise(ErrorId::NoCurrentRecord, {ErrorSource::Statement, 4}, {table_.pGetTableName()}, error);
+    }
+    const Ref<CKeySearch> search = pNewKeySearch();
+    return search->bPrepareOnColumn(layout(), *pDefaultKeyOf(*table_.pGetDescRef()), {}, error) &&
+           search->bWriteCondition(condition, nullptr, layout(), error);
+}
+
+// ORDER BY.
+
+std::vector<OrderTerm> CSqlStatement::GetOrderTerms(std::u16string_view keyName, ReadOptions options) const {
+    COrderBuilder order(table_);
+    if (table_.pGetTableStructure() && options.has(ReadOption::QueryOrder)) {
+        order.AddQueryOrder();
+    } else if (CSqlItem* key = layout().pFindItemByName(keyName)) {
+        order.AddKey(*key);
+    }
+    if (!options.has(ReadOption::NoCache)) order.AddKeyCompletion();
+    return order.TakeTerms();
+}
+
+bool CSqlStatement::bWriteOrderByForKey(const SelectRequest& request, CErrorState* error) {
+    const CTableStructure* structure = table_.pGetTableStructure();
+    bool ascending = request.ascending;
+    size_t written = 0;
+    if (structure && request.options.has(ReadOption::QueryOrder)) {
+        if (!query_->bRewriteHostOrderBy(/*keepDirection=*/ascending, error)) return false;
+        written = structure->sortEntries().size();
+    } else if (request.keyName.empty()) {
+        query_->SetReversed(false);
+        return true;
+    } else if (const CSqlItem* key = layout().pFindItemByName(request.keyName)) {
+        if (!structure && key->bIsDescending(kAllElements)) ascending = !ascending;
+    } else {
+        return bRaise(ErrorId::UnknownKey, {ErrorSource::Statement, 9}, {request.keyName}, error);
+    }
+
+    const std::vector<OrderTerm> terms = GetOrderTerms(request.keyName, request.options);
+    WriteOrderBy(terms, written, ascending);
+    query_->SetReversed(!ascending && !terms.empty());
+    return true;
+}
+
+void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending) {
+    const size_t count = std::min<size_t>(terms.size(), pGetOwnerConnection().nMaxIdentifierLength());
+    for (size_t i = written; i < count && !bOrderIsUnique(terms.first(i)); ++i) {
+        query_->bAppendSqlText(i == 0 ? u"\r\nORDER BY " : u",");
+        query_->bAppendSqlText(ConstructFormattedString(u" %d ", terms[i].item->nGetColumnIndex() + 1));
+        if (terms[i].descending == ascending) query_->bAppendSqlText(u" DESC");
+    }
+}
+
+// A unique key that may be NULL still tells the rows apart when the condition lets no NULL through.
+bool CSqlStatement::bOrderIsUnique(std::span<const OrderTerm> terms) const {
+    if (terms.empty() || !query_->pGetItemFlagList()) return false;
+    const CSqlItem& last = *terms.back().item;
+    if (last.bIsUniqueKey() && !query_->nGetItemFlag(last)) return true;
+
+    std::vector<CSqlItem*> items;
+    for (const OrderTerm& term : terms) {
+        if (term.item->bIsNullable() && query_->nGetItemFlag(*term.item)) return false;
+        items.push_back(term.item);
+    }
+    return layout().bHasCompositeKeyOver(items, std::span<CSqlItem* const>(), nullptr);
+}
+
+}  // namespace korvan
