@@ -39,6 +39,9 @@ bool bMultiByteToWideAlloc(std::string_view bytes, uint32_t codePage, std::u16st
 size_t nUtf8ToCodePage(uint32_t codePage, std::string_view utf8, std::span<char> out = {});
 size_t nCodePageToUtf8(uint32_t codePage, std::string_view bytes, std::span<char> out = {});
 
+/// Whether the unit is the first half of a character beyond U+FFFF.
+constexpr bool bIsHighSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xD800; }
+
 /// These two copy an unpaired surrogate as it is, stop when `out` is full, and never write half of a pair.
 size_t nUtf16ToUtf32(std::u16string_view text, std::span<char32_t> out = {});
 size_t nUtf32ToUtf16(std::u32string_view text, std::span<char16_t> out = {});

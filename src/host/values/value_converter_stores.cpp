@@ -67,7 +67,7 @@ std::span<const std::byte> BytesOf(const T& object) {
 
 std::u16string_view CutWide(std::u16string_view text, size_t units) {
     if (text.size() <= units) return text;
-    const bool splitsPair = units > 0 && (text[units - 1] & 0xFC00) == 0xD800;
+    const bool splitsPair = units > 0 && bIsHighSurrogate(text[units - 1]);
     return text.substr(0, units - splitsPair);
 }
 

@@ -9,7 +9,8 @@
 #include "foundation/text/code_pages.h"
 #include "foundation/text/host_string.h"
 #include "foundation/text/wide_string.h"
-#include "sql/connection/connection.h"
+#include "oledb/connection/connection_oledb.h"
+#include "oledb/errors/ado_call.h"
 
 namespace korvan {
 namespace {
@@ -78,10 +79,12 @@ bool CValueConverterOledb::bFetch(CErrorState*) {
     return true;
 }
 
+bool CValueConverterOledb::bFailOnColumn(ErrorId id, const MessageArgs& args, uint32_t site, CErrorState* error) const {
+    return bFail(error, {id, At(site), args, pGetColumnTableName(), pGetColumnName()}, pGetConverterOwner());
+}
+
 bool CValueConverterOledb::bFailConversion(std::u16string_view valueText, uint32_t site, CErrorState* error) const {
-    const auto table = pGetColumnTableName(), column = pGetColumnName();
-    return bFail(error, {ErrorId::ValueConversion, At(site), {table, column, valueText}, table, column},
-                 pGetConverterOwner());
+    return bFailOnColumn(ErrorId::ValueConversion, {pGetColumnTableName(), pGetColumnName(), valueText}, site, error);
 }
 
 bool CValueConverterOledb::bFailInRuntime(uint32_t code, eHostType from, uint32_t site, CErrorState* error) const {
@@ -154,18 +157,15 @@ bool CValueConverterOledb::bStoreExactNumber(CErrorState* error) {
 // To the VARIANT.
 
 bool CValueConverterOledb::bHostToVariant(CErrorState* error) {
-    const auto failure = [&](ErrorId id, Site site, const MessageArgs& args) {
-        return Failure{id, At(site), args, pGetColumnTableName(), pGetColumnName()};
-    };
     try {
         return bBuildVariant(error);
     } catch (const _com_error& cause) {
-        _CXErrorModule17 raised = MakeError(failure(ErrorId::InvalidValue, kSiteComError, {}));
-        raised.SetItem(EIT_ADOCODE, cause.Error());
-        return bRecordError(error, raised, pGetConverterOwner());
-    } catch (const std::exception&) {
-        return bFail(error, failure(ErrorId::UnexpectedConversionFailure, kSiteUnexpected, {u"OLE DB"}),
-                     pGetConverterOwner());
+        const auto table = pGetColumnTableName(), column = pGetColumnName();
+        auto* owner = static_cast<CConnectionOledb*>(pGetConverterOwner());
+        const AdoFailure failure{ErrorId::InvalidValue, At(kSiteComError), {table, column}, table, column};
+        return bRecordError(error, MakeComError(failure, cause, owner ? owner->GetAdoConnection() : nullptr), owner);
+    } catch (...) {
+        return bFailOnColumn(ErrorId::UnexpectedConversionFailure, {u"OLE DB"}, kSiteUnexpected, error);
     }
 }
 
@@ -201,9 +201,7 @@ bool CValueConverterOledb::bVariantFromTypedValue(CErrorState* error) {
     CWideString text;
     CopyValueText(text);
     if (code != kValueBadDate) return bFailConversion(text, kSiteNoVariantForm, error);
-    return bFail(error,
-                 {ErrorId::InvalidDateTime, At(kSiteInvalidDateTime), {text}, pGetColumnTableName(), pGetColumnName()},
-                 pGetConverterOwner());
+    return bFailOnColumn(ErrorId::InvalidDateTime, {text}, kSiteInvalidDateTime, error);
 }
 
 // The host may declare as text what the data source keeps as a number or a date.

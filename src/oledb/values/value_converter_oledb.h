@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/errors/message_args.h"
 #include "host/values/value_converter.h"
 #include "host/values/variant_conversion.h"
 
@@ -40,7 +41,8 @@ private:
     bool bDecimalVariantFromText(std::u16string_view text, CErrorState* error);
     bool bDateVariantFromText(std::u16string_view text, CErrorState* error);
 
-    // These two record an error about the column, and answer false.
+    // These record an error about the column, and answer false.
+    bool bFailOnColumn(ErrorId id, const MessageArgs& args, uint32_t site, CErrorState* error) const;
     bool bFailConversion(std::u16string_view valueText, uint32_t site, CErrorState* error) const;
     bool bFailInRuntime(uint32_t code, eHostType from, uint32_t site, CErrorState* error) const;
 
