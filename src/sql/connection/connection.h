@@ -241,6 +241,7 @@ protected:
 
 private:
     void ReadSettings();
+    IdentifierQuotes GetQuotesForNames() const;
     bool bWriteLiteralOfType(CSqlTextBuffer& out, const CTypedValue& value, eItemType column, CErrorState* error);
     /// Writes the names of the database family over the default ones.
     void FillTypeNames(CSqlTypeNameTable& names) const;

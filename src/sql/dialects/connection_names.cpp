@@ -10,10 +10,15 @@ void CConnection::SetQuotes(IdentifierQuotes quotes) {
     closingQuote_.Assign(quotes.closing);
 }
 
+IdentifierQuotes CConnection::GetQuotesForNames() const {
+    // MySQL and MariaDB read double quotes as a text, in which a backslash would undo the doubling.
+    return GetQuotes().empty() && (dialect_ == SQLD_MYSQL || backslashEscapes_) ? kBackticks : GetQuotes();
+}
+
 bool CConnection::bShouldQuoteIdentifier(std::u16string_view name) const {
     const IdentifierQuotes quotes = GetQuotes();
     const bool oracle = dialect_ == SQLD_ORACLE;
-    if (quotes.empty()) return !name.empty() && !bIsWellFormedName(name, quotes, /*allowLink=*/oracle);
+    if (quotes.empty()) return !name.empty() && !bIsWellFormedName(name, GetQuotesForNames(), /*allowLink=*/oracle);
     return oracle ? bNameNeedsQuoting(name) : !bIsAlreadyQuoted(name, quotes);
 }
 
@@ -23,7 +28,7 @@ bool CConnection::bQuoteIdentifier(std::u16string_view name, CWideString& out, C
         return false;
     }
     name = UpToZero(name);
-    out = bShouldQuoteIdentifier(name) ? QuotedName(name, GetQuotes()) : CWideString(name);
+    out = bShouldQuoteIdentifier(name) ? QuotedName(name, GetQuotesForNames()) : CWideString(name);
     return true;
 }
 

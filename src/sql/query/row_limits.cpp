@@ -103,7 +103,8 @@ void CSqlQuery::ConvertTopToLimit() {
 
     // The clause must not land behind a semicolon or inside a comment.
     const size_t end = select.back().end();
-    if (select.back().text == u")" || !bEndsWithLimitZero(text.substr(0, end))) {
+    const bool endsWithSubquery = select.back().text == u")";
+    if (endsWithSubquery || !bEndsWithLimitZero(text.substr(0, end))) {
         const CWideString offset = rowOffset_ > 0 ? ConstructFormattedString(u"%lld, ", rowOffset_) : CWideString();
         edits.push_back({end, end, u" LIMIT " + offset + count});
     }
