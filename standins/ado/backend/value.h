@@ -21,6 +21,9 @@ enum class ValueKind : uint8_t {
     Bytes,
 };
 
+/// How a moment starts that Automation uses for a time of day.
+inline constexpr std::string_view kDayZero = "1899-12-30 ";
+
 /// A value whose `data` belongs to someone else.
 struct ValueView {
     ValueKind kind = ValueKind::Null;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "standins/ado/backend/text.h"
 #include "standins/ado/com/object.h"
@@ -85,17 +84,20 @@ Value DecimalValue(const VARIANT& variant) {
     return Value::Decimal(ToUtf8(text.view()));
 }
 
+/// Goes through a decimal, which holds both signed and unsigned numbers of 64 bits.
 Value IntegerValue(const VARIANT& variant, DataTypeEnum type) {
     if (type == adBoolean || variant.vt == VT_BOOL) return Value::Integer(Changed(variant, VT_BOOL).boolVal != 0);
-    if (type == adUnsignedBigInt) {
-        const uint64_t number = Changed(variant, VT_UI8).ullVal;
-        return number > INT64_MAX ? Value::Decimal(std::to_string(number)) : Value::Integer(number);
-    }
-    const int64_t number = variant.vt == VT_I4 ? variant.lVal : Changed(variant, VT_I8).llVal;
-    if (const IntegerType* row = pFindIntegerType(type); row && (number < row->least || number > row->most)) {
-        ThrowRefused();
-    }
-    return Value::Integer(number);
+    if (type == adInteger && variant.vt == VT_I4) return Value::Integer(variant.lVal);
+    const bool isReal = variant.vt == VT_R4 || variant.vt == VT_R8;
+    DECIMAL number = (isReal ? Changed(Changed(variant, VT_I8), VT_DECIMAL) : Changed(variant, VT_DECIMAL)).decVal;
+    if (DECIMAL given = number; given.scale > 0) CheckCom(VarDecRound(&given, 0, &number));
+
+    const IntegerType* row = pFindIntegerType(type);
+    const int64_t least = row ? row->least : type == adBigInt ? INT64_MIN : 0;
+    const uint64_t most = row ? row->most : type == adBigInt ? INT64_MAX : UINT64_MAX;
+    if (number.Hi32 != 0 || number.Lo64 > (number.sign ? 0 - static_cast<uint64_t>(least) : most)) ThrowRefused();
+    if (number.sign) return Value::Integer(static_cast<int64_t>(0 - number.Lo64));
+    return number.Lo64 > INT64_MAX ? Value::Decimal(std::to_string(number.Lo64)) : Value::Integer(number.Lo64);
 }
 
 Value RealValue(const VARIANT& variant, DataTypeEnum type) {

@@ -143,9 +143,14 @@ void COdbcConnection::SetAutoCommit(bool on) {
 
 void COdbcConnection::EndTransaction(SQLSMALLINT completion) { bCheck(SQLEndTran(SQL_HANDLE_DBC, get(), completion)); }
 
+void COdbcStatement::SetMaxRows(int64_t rows) {
+    if (rows != maxRows_) bCheck(SQLSetStmtAttr(get(), SQL_ATTR_MAX_ROWS, OdbcNumber(rows), 0));
+    maxRows_ = rows;
+}
+
 void COdbcStatement::ExecuteDirect(std::string_view sql) {
     RefuseZeros(sql);
-    bCheck(SQLExecDirect(get(), OdbcText(sql.data()), static_cast<SQLINTEGER>(sql.size())));
+    foundNoData_ = !bCheck(SQLExecDirect(get(), OdbcText(sql.data()), static_cast<SQLINTEGER>(sql.size())));
 }
 
 void COdbcStatement::Prepare(std::string_view sql) {
@@ -168,7 +173,7 @@ void COdbcStatement::Execute(std::span<const ValueView> parameters) {
                                 binding.sqlType, std::max<SQLLEN>(binding.length, 1), 0,
                                 const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0), &lengths_[i]));
     }
-    bCheck(SQLExecute(get()));
+    foundNoData_ = !bCheck(SQLExecute(get()));
 }
 
 size_t COdbcStatement::nGetColumnCount() const {
@@ -244,6 +249,7 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 }
 
 void COdbcStatement::Reset() noexcept {
+    foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
     SQLFreeStmt(get(), SQL_UNBIND);
     if (markerCount_ > 0) SQLFreeStmt(get(), SQL_RESET_PARAMS);

@@ -65,6 +65,9 @@ class COdbcStatement : public COdbcHandle {
 public:
     explicit COdbcStatement(const COdbcConnection& connection) : COdbcHandle(SQL_HANDLE_STMT, &connection) {}
 
+    /// Lets the driver stop after so many rows. 0 is no limit.
+    void SetMaxRows(int64_t rows);
+
     void ExecuteDirect(std::string_view sql);
     void Prepare(std::string_view sql);
     /// Runs the prepared statement. Throws unless there is a parameter for each marker.
@@ -85,7 +88,7 @@ public:
     std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
     int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
 
-    bool bFetch() { return bCheck(SQLFetch(get())); }
+    bool bFetch() { return !foundNoData_ && bCheck(SQLFetch(get())); }
     /// Reads a whole value of the current row as SQL_C_CHAR or SQL_C_BINARY. False for NULL.
     bool bReadValue(size_t column, SQLSMALLINT cType, std::string& value);
     /// The remaining rows, of this or of a catalogue function called on get(), with each value a text or NULL.
@@ -95,6 +98,9 @@ public:
     void Reset() noexcept;
 
 private:
+    /// A write that touched no row opens no cursor, even if it was to answer rows.
+    bool foundNoData_ = false;
+    int64_t maxRows_ = 0;
     size_t markerCount_ = 0;
     std::vector<SQLLEN> lengths_;
 };

@@ -13,10 +13,12 @@ namespace {
                          "The row was changed or deleted since it was read, or cannot be told from another.", "01001");
 }
 
-std::string_view ComparisonFor(const ValueView& value, bool inKey, const ProductTraits& traits) {
+/// With `byEquality` the type's own idea of equality is enough, as it is for the columns of a unique key.
+std::string_view ComparisonFor(const ValueView& value, bool byEquality, const ProductTraits& traits) {
     if (value.bIsNull()) return "@ IS NULL";
-    if (value.kind == ValueKind::Real || (value.kind == ValueKind::Decimal && !inKey)) return traits.sameFractionSql;
-    return value.kind == ValueKind::Text && !inKey ? traits.sameTextSql : "@ = ?";
+    if (value.kind == ValueKind::Real || (value.kind == ValueKind::Decimal && !byEquality))
+        return traits.sameFractionSql;
+    return value.kind == ValueKind::Text && !byEquality ? traits.sameTextSql : "@ = ?";
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ CRow COdbcResult::Update(const CRow& row, std::span<const FieldChange> changes) 
 void COdbcResult::Delete(const CRow& row) {
     Sql sql{std::string(session_.traits().returningPrefix) + "DELETE FROM " + TableName()};
     AppendWhereOnly(row, sql);
-    // A count would also hold the rows that a cascade or a trigger changes, on SQLite.
+    // SQLite would count no row for a view that a trigger writes.
     sql.text += " RETURNING 1";
     if (session_.Run(sql.text, sql.parameters)->FetchTexts().empty()) ThrowRowNotFound();
 }
@@ -119,7 +121,7 @@ COdbcResult::Sql COdbcResult::ConditionFor(const CRow& row, std::span<const Fiel
     for (size_t column : columns) {
         const ValueView value = row[column];
         if (!condition.text.empty()) condition.text += " AND ";
-        for (char c : ComparisonFor(value, inKey, session_.traits())) {
+        for (char c : ComparisonFor(value, inKey || columns_[column].type == ado::adGUID, session_.traits())) {
             c == '@' ? condition.text += ColumnName(column) : condition.text += c;
         }
         // A moment is sought in the very text that was read.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
 
 #include "standins/ado/backend/text.h"
 #include "standins/ado/odbc/column_types.h"
@@ -30,9 +31,33 @@ StatementKind KindOfStatement(std::string_view sql, Product product) {
 
 std::string SavepointOf(int level) { return "SAVEPOINT kv_level_" + std::to_string(level); }
 
-int64_t nGetClockSecond() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+/// How long we trust that no other process has changed a schema.
+constexpr std::chrono::microseconds kSchemaLifetime = std::chrono::seconds(1);
+/// The same where the database can be asked cheaply.
+constexpr std::chrono::microseconds kSchemaVersionLifetime{500};
+
+/// Whether the clock has entered another period of that length since `period` was noted, which it is again.
+bool bEntersNewPeriod(int64_t& period, std::chrono::microseconds length) {
+    const int64_t now = std::chrono::steady_clock::now().time_since_epoch() / length;
+    return std::exchange(period, now) != now;
+}
+
+/// A time of day is a moment on Automation's day zero. MariaDB finds it equal to a TIME only as "0 days and
+/// that time", so that is what a condition gets.
+std::vector<Value> WithComparableTimes(std::string_view sql, std::span<const Value> parameters) {
+    std::vector<Value> result(parameters.begin(), parameters.end());
+    bool inCondition = false;
+    auto parameter = result.begin();
+    for (CSqlScanner scanner(sql, Product::MariaDb); parameter != result.end() && !scanner.token().bIsLast();
+         scanner.Advance()) {
+        if (scanner.token().bIsOneOf({"WHERE", "HAVING", "SET"})) inCondition = !scanner.token().bIsOneOf({"SET"});
+        if (!scanner.token().bIs('?')) continue;
+        if (inCondition && parameter->kind == ValueKind::Moment && parameter->data.starts_with(kDayZero)) {
+            parameter->data.replace(0, kDayZero.size(), "0 ");
+        }
+        ++parameter;
+    }
+    return result;
 }
 
 }  // namespace
@@ -52,17 +77,23 @@ COdbcSession::COdbcSession(const std::string& odbcString, const SessionOptions& 
 
 COdbcSession::~COdbcSession() = default;
 
-std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<const Value> parameters, int64_t) {
+std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<const Value> parameters,
+                                               int64_t maxRows) {
+    std::vector<Value> rewritten;
+    if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
     std::vector<ValueView> values(parameters.begin(), parameters.end());
-    std::optional<std::string> translated;
-    if (traits_.product == Product::Sqlite) {
-        std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
-        translated = WithSqliteTimestamps(sql);
-    }
-    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
+    // A row limit would make MariaDB's driver change the text, and would spare PostgreSQL's nothing.
+    if (traits_.product != Product::Sqlite) return std::make_unique<COdbcResult>(*this, Run(sql, values), sql);
+
+    std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
+    const std::optional<std::string> translated = WithSqliteTimestamps(sql);
+    const bool isQuery = CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"});
+    if (isQuery) WatchSqliteSchema();
+    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values, isQuery ? maxRows : 0),
+                                         sql);
 }
 
-CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters) {
+CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters, int64_t maxRows) {
     const StatementKind kind = KindOfStatement(sql, traits_.product);
     // PostgreSQL's driver can do this itself, but then loses the savepoints of nested transactions.
     const bool guarded = level_ > 0 && traits_.failureAbortsTransaction && kind != StatementKind::TransactionControl;
@@ -70,7 +101,7 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     if (guarded) RunUnguarded("SAVEPOINT kv_statement");
     CStatementLease statement;
     try {
-        statement = RunUnguarded(sql, parameters);
+        statement = RunUnguarded(sql, parameters, maxRows);
     } catch (const CProviderError& error) {
         if (kind != StatementKind::Data) NoteSchemaChange();
         if (guarded) {
@@ -85,10 +116,12 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     return statement;
 }
 
-CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters) {
+CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters,
+                                           int64_t maxRows) {
     if (broken_) throw CProviderError(E_FAIL, "The connection is broken; it must be closed.", "08S01");
     CStatementLease statement = statements_.Take(parameters.empty() ? std::string_view() : sql);
     statement->reusable = false;
+    statement->SetMaxRows(maxRows);
     parameters.empty() ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
     statement->reusable = true;
     return statement;
@@ -203,10 +236,8 @@ std::string COdbcSession::QuotedName(std::string_view schema, std::string_view n
 
 uint64_t COdbcSession::nGetSchemaStamp() {
     const uint64_t changes = schemaChanges.load();
-    const int64_t second = nGetClockSecond();
-    if (changes != seenSchemaChanges_ || second != stampSecond_) {
+    if (bEntersNewPeriod(stampPeriod_, kSchemaLifetime) || changes != seenSchemaChanges_) {
         seenSchemaChanges_ = changes;
-        stampSecond_ = second;
         ForgetSchema();
     }
     return schemaStamp_;
@@ -226,6 +257,16 @@ void COdbcSession::ForgetSchema() {
     ++schemaStamp_;
     tables_.clear();
     statements_.Clear();
+}
+
+// Its driver describes a result before running the query, and so by the schema that the connection last saw.
+void COdbcSession::WatchSqliteSchema() {
+    if (!bEntersNewPeriod(versionPeriod_, kSchemaVersionLifetime)) return;
+    const std::string version(Query("PRAGMA schema_version").at(0)[0].data);
+    if (version == schemaVersion_) return;
+    Query("SELECT 1 FROM sqlite_master LIMIT 1");
+    ForgetSchema();
+    schemaVersion_ = version;
 }
 
 void COdbcSession::NoteSchemaChange() {

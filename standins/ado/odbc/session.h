@@ -37,7 +37,7 @@ public:
     int nGetTransactionLevel() const { return level_; }
 
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
-    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {});
+    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {}, int64_t maxRows = 0);
     /// Runs a statement, and answers its rows with each value a text or NULL.
     std::vector<CRow> Query(std::string_view sql, std::initializer_list<ValueView> parameters = {});
 
@@ -54,8 +54,9 @@ public:
     void ForgetSchema();
 
 private:
-    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {});
+    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {}, int64_t maxRows = 0);
     void UndoFailedStatement();
+    void WatchSqliteSchema();
     void NoteSchemaChange();
     void LeaveTransaction();
 
@@ -73,7 +74,9 @@ private:
 
     uint64_t schemaStamp_ = 0;
     uint64_t seenSchemaChanges_ = 0;
-    int64_t stampSecond_ = 0;
+    int64_t stampPeriod_ = 0;
+    int64_t versionPeriod_ = 0;
+    std::string schemaVersion_;
     std::map<std::string, std::shared_ptr<const TableInfo>, std::less<>> tables_;
 };
 

@@ -7,7 +7,6 @@
 namespace korvan::adostandin {
 namespace {
 
-constexpr std::string_view kDayZero = "1899-12-30 ";
 constexpr size_t kDateLength = kDayZero.size() - 1;
 
 bool bIsMidnight(std::string_view moment) {

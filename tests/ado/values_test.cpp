@@ -1,0 +1,211 @@
+#include <cfloat>
+#include <chrono>
+#include <thread>
+
+#include "ado/ado_client.h"
+#include "standins/ado/backend/text.h"
+
+namespace korvan::test {
+namespace {
+
+using namespace ado;
+
+using Values = AdoTest;
+KV_ON_EVERY_DATABASE(Values);
+
+constexpr double kLeapDay = 45351;  // 29 February 2024
+constexpr double kAfternoon = (13 * 3600 + 45 * 60 + 30.25) / 86400;
+
+struct TypeCase {
+    std::string declaration;
+    DataTypeEnum type;
+    std::vector<CVariant> values;
+};
+
+std::vector<TypeCase> TypeCases(const DatabaseTraits& traits) {
+    const auto Real = CVariant::FromDouble;
+    const auto Date = CVariant::FromDate;
+    CVariant single;
+    single.vt = VT_R4;
+    single.fltVal = 1.2345678f;
+    std::vector<TypeCase> cases = {
+        {"SMALLINT", adSmallInt, {CVariant::FromInt16(INT16_MIN), CVariant::FromInt16(INT16_MAX)}},
+        {"INTEGER", adInteger, {Int(INT32_MIN), Int(0), Int(INT32_MAX)}},
+        {"BIGINT", adBigInt, {Decimal(u"-9223372036854775808"), Decimal(u"1"), Decimal(u"9223372036854775807")}},
+        {"FLOAT4", adSingle, {single}},
+        {"DOUBLE PRECISION", adDouble, {Real(0.1), Real(-1.5e-300), Real(2), Real(DBL_MAX)}},
+        {"DECIMAL(12,2)", adNumeric, {Decimal(u"-9999999999.99"), Decimal(u"0.1"), Decimal(u"12")}},
+        {"VARCHAR(8)", adVarWChar, {Text(""), Text("é😀'\\\"\r\n?"), Text("a"), Text("A"), Text("a "), Text("007")}},
+        {traits.longTextType, adLongVarWChar, {Text(""), Text(std::string(127, 'x') + "😀" + std::string(70'000, 'y'))}},
+        {traits.blobType, adLongVarBinary, {Bytes(""), Bytes({"\0'\\\xFF", 4}), Bytes(std::string(1024, '\0'))}},
+        {"DATE", adDBDate, {Date(kLeapDay), Date(-328716), Date(2958465)}},
+        {"TIME(3)", adDBTime, {Date(kAfternoon), Date(0)}},
+        {traits.timestampType, adDBTimeStamp, {Date(kLeapDay + kAfternoon), Date(kLeapDay), Date(-2 - kAfternoon)}},
+        {traits.dialect == kMariaDb.dialect ? "BIT" : "BOOLEAN",
+         adBoolean,
+         {CVariant::FromBool(true), CVariant::FromBool(false)}},
+    };
+    cases.push_back({"CHAR(2)", adWChar, {Text("ab")}});
+    if (traits.dataSource == std::string_view(kPostgreSql.dataSource)) {
+        cases.push_back({"UUID", adGUID, {Text("{0A1B2C3D-0000-4000-8000-00AA006D2EA4}")}});
+    }
+    if (traits.hasExactDecimals) {
+        cases.push_back({"DECIMAL(28,4)",
+                         adNumeric,
+                         {Decimal(u"999999999999999999999999.9999"), Decimal(u"999999999999999999999999.9998")}});
+        cases.push_back({"DOUBLE PRECISION", adDouble, {Real(0.1 + 0.2), Real(0.3)}});
+    }
+    if (traits.hasUnsignedIntegers) {
+        cases.push_back({"BIGINT UNSIGNED",
+                         adUnsignedBigInt,
+                         {Decimal(u"18446744073709551615"), Decimal(u"18446744073709551614")}});
+    }
+    return cases;
+}
+
+TEST_P(Values, ComeBackAsTheyWerePutAndIdentifyTheirRows) {
+    for (TypeCase& c : TypeCases(traits())) {
+        SCOPED_TRACE(c.declaration);
+        c.values.push_back(CVariant::Null());
+        sql().Run("CREATE TABLE t (v " + c.declaration + ", n INTEGER)");
+        const CRows added = Open("SELECT v, n FROM t");
+        DataTypeEnum type = adEmpty;
+        Must(added.Field(0)->get_Type(&type));
+        EXPECT_EQ(type, c.type);
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            Must(added.Add({c.values[i], Int(static_cast<int32_t>(i))}));
+            EXPECT_EQ(Describe(added.Value(0)), Describe(c.values[i]));
+        }
+
+        // With neither a key nor the number, a row can be found by its value alone.
+        const CRows read = Open("SELECT v FROM t ORDER BY n");
+        for (const CVariant& value : c.values) {
+            EXPECT_EQ(Describe(read.Value(0)), Describe(value));
+            Must(read.Delete());
+            read->MoveNext();
+        }
+        EXPECT_EQ(sql().Row("SELECT COUNT(*) FROM t"), "0");
+        Open("DROP TABLE t");
+    }
+}
+
+TEST_P(Values, AreFoundByParameters) {
+    for (const TypeCase& c : TypeCases(traits())) {
+        SCOPED_TRACE(c.declaration);
+        Open("CREATE TABLE t (v " + c.declaration + ", n INTEGER)");
+        const CRows rows = Open("SELECT v, n FROM t");
+        for (size_t i = 0; i < c.values.size(); ++i) Must(rows.Add({c.values[i], Int(static_cast<int32_t>(i))}));
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(Open("SELECT n FROM t WHERE v = ? ", {c.values[i]}).Rest(), Lines{std::to_string(i)});
+        }
+        Open("DROP TABLE t");
+    }
+}
+
+TEST_P(Values, MomentsAreFoundByEscapedLiterals) {
+    sql().Run(std::string("CREATE TABLE t (n INTEGER, m ") + traits().timestampType + ")");
+    const CRows rows = Open("SELECT n, m FROM t");
+    Must(rows.Add({Int(1), CVariant::FromDate(kLeapDay)}));
+    Must(rows.Add({Int(2), CVariant::FromDate(kLeapDay + kAfternoon)}));
+    EXPECT_EQ(Open("SELECT n FROM t WHERE m = {d '2024-02-29'}").Rest(), Lines{"1"});
+    EXPECT_EQ(Open("SELECT n FROM t WHERE m = {ts '2024-02-29 00:00:00.000'}").Rest(), Lines{"1"});
+    EXPECT_EQ(Open("SELECT n FROM t WHERE m = {ts '2024-02-29 13:45:30.250'}").Rest(), Lines{"2"});
+}
+
+TEST_P(Values, LongOnesTravelInChunks) {
+    constexpr size_t kChunk = 1 << 20;
+    std::string blob(3 * kChunk, 0);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<char>(i * 2654435761u >> 13);
+    sql().Run(std::string("CREATE TABLE t (b ") + traits().blobType + ", m " + traits().longTextType + ")");
+
+    const CRows added = Open("SELECT b, m FROM t");
+    added.AddNew();
+    for (size_t at = 0; at < blob.size(); at += kChunk)
+        Must(added.Field(0)->AppendChunk(Bytes(blob.substr(at, kChunk))));
+    // The bytes of UTF-16, cut within a surrogate pair.
+    Must(added.Field(1)->AppendChunk(Bytes({"a\0\x3D\xD8", 4})));
+    Must(added.Field(1)->AppendChunk(Bytes({"\0\xDE", 2})));
+    Must(added.Update());
+    EXPECT_TRUE(sql().Bytes("SELECT b FROM t") == blob);
+    EXPECT_EQ(sql().Row("SELECT m FROM t"), "a😀");
+
+    const CRows read = Open("SELECT b FROM t");
+    int64_t size = 0;
+    Must(read.Field(0)->get_ActualSize(&size));
+    EXPECT_EQ(size, 3 << 20);
+    std::string joined;
+    for (CVariant chunk; Must(read.Field(0)->GetChunk(kChunk, chunk.pReceive())), chunk.vt != VT_NULL;) {
+        const CSafeArrayData data(chunk.parray);
+        joined.append(data.elements<char>().data(), data.elements().size());
+    }
+    EXPECT_TRUE(joined == blob);
+}
+
+TEST_P(Values, AreRefusedRatherThanCut) {
+    sql().Run("CREATE TABLE t (n SMALLINT, s VARCHAR(3))");
+    const CRows rows = Open("SELECT n, s FROM t");
+    rows.AddNew();
+    EXPECT_EQ(rows.Field(0)->put_Value(Int(32768)), kDbErrorsOccurred);
+    EXPECT_EQ(rows.Field(0)->put_Value(Text("one")), kDbErrorsOccurred);
+    EXPECT_EQ(rows.Field(1)->put_Value(Text("four")), kDbErrorsOccurred);
+    EXPECT_EQ(rows.Field(1)->put_Value(CVariant::FromText(u"\xD83D")), kDbCannotConvertValue);
+    rows.Put(1, Text({"a\0b", 3}));
+    EXPECT_EQ(rows.Update(), kDbCannotConvertValue);
+    EXPECT_EQ(sql().Rows("SELECT * FROM t"), Lines{});
+}
+
+std::string DescribeField(const CRows& rows, int index) {
+    const ComPtr<Field20> field = rows.Field(index);
+    CBstr name;
+    DataTypeEnum type = adEmpty;
+    int64_t size = 0;
+    BYTE precision = 0, scale = 0;
+    ComPtr<Properties> properties;
+    ComPtr<Property> property;
+    CVariant autoIncrement;
+    Must(field->get_Name(name.pReceive()));
+    Must(field->get_Type(&type));
+    Must(field->get_DefinedSize(&size));
+    Must(field->get_Precision(&precision));
+    Must(field->get_NumericScale(&scale));
+    Must(field->get_Properties(properties.pReceive()));
+    Must(properties->get_Item(Text("ISAUTOINCREMENT"), property.pReceive()));
+    Must(property->get_Value(&autoIncrement));
+    const LONG attributes = rows.nAttributes(index);
+    return adostandin::ToUtf8(name.view()) + " " + std::to_string(type) + " " +
+           (type == adNumeric ? std::to_string(precision) + "," + std::to_string(scale) : std::to_string(size)) +
+           (attributes & adFldUpdatable ? " updatable" : "") + (attributes & adFldIsNullable ? " nullable" : "") +
+           (attributes & adFldLong ? " long" : "") + (autoIncrement.boolVal ? " auto" : "");
+}
+
+TEST_P(Values, FieldsAreDescribedWithoutRows) {
+    sql().Run(std::string("CREATE TABLE t (id ") + traits().autoIdType +
+              ", s VARCHAR(300) NOT NULL, d DECIMAL(10,2), " +
+              "m TEXT, twice INTEGER GENERATED ALWAYS AS (d * 2) STORED)");
+    const CRows rows = Open("SELECT * FROM t WHERE 0=1");
+    EXPECT_EQ(DescribeField(rows, 0), "id 3 4 auto");
+    EXPECT_EQ(DescribeField(rows, 1), "s 202 300 updatable");
+    EXPECT_EQ(DescribeField(rows, 2), "d 131 10,2 updatable nullable");
+    EXPECT_EQ(DescribeField(rows, 3), "m 203 -1 updatable nullable long");
+    EXPECT_EQ(DescribeField(rows, 4), "twice 3 4 nullable");
+
+    const CRows joined = Open("SELECT a.s, b.d, a.m FROM t a, t b");
+    EXPECT_EQ(DescribeField(joined, 0), "s 202 300 nullable");
+    EXPECT_EQ(DescribeField(joined, 1), "d 131 10,2 nullable");
+    EXPECT_EQ(DescribeField(joined, 2), "m 203 -1 nullable long");
+}
+
+TEST_P(Values, FieldsFollowATableThatAnotherHasReplaced) {
+    sql().Run("CREATE TABLE t (v INTEGER)");
+    EXPECT_EQ(DescribeField(Open("SELECT * FROM t"), 0), "v 3 4 updatable nullable");
+    sql().Run("DROP TABLE t");
+    sql().Run("CREATE TABLE t (v VARCHAR(5))");
+    sql().Run("INSERT INTO t VALUES ('007')");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const CRows rows = Open("SELECT * FROM t");
+    EXPECT_EQ(DescribeField(rows, 0), "v 202 5 updatable nullable");
+    EXPECT_EQ(rows.Line(), "007");
+}
+
+}  // namespace
+}  // namespace korvan::test
