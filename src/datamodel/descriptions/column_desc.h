@@ -79,8 +79,11 @@ public:
     Ref<CColumnDesc> pClone(CTableDesc& target, Flags<CloneOption> options, CErrorState* error);
 
     void SetName(std::u16string_view name) { name_ = name; }
-    /// Changes the code alone, so the new type must have the same size and host type.
-    void SetType(eItemType type) { type_ = type; }
+    /// The new type must have the same size.
+    void SetType(eItemType type) {
+        type_ = type;
+        ConvertEmptyValue();
+    }
     void SetKeyNumber(int32_t keyNumber) { keyNumber_ = keyNumber; }
     /// For a column that is already in a description, follow with CTableDesc::AddKey.
     void SetKeyNumberAndFlags(int32_t keyNumber, KeyFlags flags);
