@@ -1,6 +1,8 @@
 #include "standins/ado/ado_classes.h"
 
+#include "standins/ado/adox/catalog.h"
 #include "standins/ado/com/class_registration.h"
+#include "standins/ado/enumerator/enumerator.h"
 #include "standins/ado/objects/command.h"
 #include "standins/ado/objects/connection.h"
 #include "standins/ado/objects/recordset.h"
@@ -30,10 +32,16 @@ ComPtr<IUnknown> pCreate() {
 struct CAdoClasses::Registrations {
     CComInitialization com;
     COdbcBackend odbc;
-    CBackendRegistration provider{kDefaultProvider, odbc};
+    CBackendRegistration provider{kDefaultProvider, odbc, "OLE DB provider for ODBC drivers"};
     CClassRegistration connection{ado::CLSID_Connection, "Connection", pCreate<CConnectionObject, ado::_Connection>};
     CClassRegistration command{ado::CLSID_Command, "Command", pCreate<CCommandObject, ado::_Command>};
     CClassRegistration recordset{ado::CLSID_Recordset, "Recordset", pCreate<CRecordsetObject, ado::_Recordset>};
+    CClassRegistration catalog{ado::CLSID_Catalog, "Catalog", pCreate<CCatalogObject, ado::_Catalog>};
+    CClassRegistration table{ado::CLSID_Table, "Table", pCreate<CTableObject, ado::_Table>};
+    CClassRegistration column{ado::CLSID_Column, "Column", pCreate<CColumnObject, ado::_Column>};
+    CClassRegistration index{ado::CLSID_Index, "Index", pCreate<CIndexObject, ado::_Index>};
+    CClassRegistration enumerator{ado::CLSID_OLEDB_ENUMERATOR, "Enumerator",
+                                  pCreate<CEnumeratorObject, ado::ISourcesRowset>};
 };
 
 CAdoClasses::CAdoClasses() : registrations_(std::make_unique<Registrations>()) {}

@@ -12,6 +12,7 @@
 
 #include "standins/ado/backend/backend.h"
 #include "standins/ado/odbc/handles.h"
+#include "standins/ado/odbc/odbc_catalog.h"
 #include "standins/ado/odbc/product.h"
 #include "standins/ado/odbc/statement_pool.h"
 #include "standins/ado/odbc/table_info.h"
@@ -30,6 +31,7 @@ public:
     void Rollback(int level) override;
     std::vector<ProviderLiteral> Literals() override;
     std::vector<ProviderType> Types() override;
+    CCatalogBackend* pGetCatalog() override { return &catalog_; }
 
     const ProductTraits& traits() const { return traits_; }
     COdbcConnection& connection() { return connection_; }
@@ -64,6 +66,7 @@ private:
     COdbcConnection connection_;
     const ProductTraits& traits_;
     CStatementPool statements_;
+    COdbcCatalog catalog_{*this};
 
     int level_ = 0;
     /// The database has undone the transaction, or part of it, unasked: what remains must not be committed.
