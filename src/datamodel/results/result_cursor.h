@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "host/driver/connection_ref.h"
 #include "korvan/item_type.h"
 #include "korvan/sql_connection.h"
+#include "korvan/typed_value.h"
 
 namespace korvan {
 
 class CErrorState;
+class CSqlTextBuffer;
 class CValueConverter;
 
 struct CResultColumnInfo {
@@ -46,8 +49,9 @@ public:
     int64_t nGetRowCounter() const { return rowCounter_; }
     bool bIsEndOfData() const { return endOfData_; }
 
-    /// Closes the previous result and runs `sql`. `parameters` may be null.
-    virtual bool bExecute(std::u16string_view sql, const SqlTextParameters* parameters, CErrorState* error) = 0;
+    /// Closes the previous result and runs `sql`. `parameters` may be null. This form writes them into the text as
+    /// literals, and hands that to bExecuteCodePageText.
+    virtual bool bExecute(std::u16string_view sql, const SqlTextParameters* parameters, CErrorState* error);
     /// The first fetch stays on the row where the result opened.
     virtual bool bReadNextRow(CErrorState* error) = 0;
     virtual bool bReadColumn(CValueConverter& converter, int32_t column, CErrorState* error) = 0;
@@ -55,6 +59,7 @@ public:
 
     /// Null on failure.
     const CResultColumnInfo* pGetColumnInfo(int32_t column, CErrorState* error);
+    std::optional<std::u16string_view> pGetColumnNameText(int32_t column, CErrorState* error);
     bool bGetColumnName(CTypedValue& name, int32_t column, CErrorState* error);
     bool bGetColumnText(CTypedValue& text, int32_t column, CErrorState* error);
     bool bGetColumnBuffer(CTypedValue& buffer, int32_t column, CErrorState* error);
@@ -68,7 +73,35 @@ protected:
     explicit CSqlResultCursor(CConnection& owner);
 
     virtual bool ReleaseResult(CErrorState* error);
+    /// Fills columns_, when they are first asked for.
     virtual bool bDescribeColumns(CErrorState* error) = 0;
+    /// For a data source that takes 8-bit SQL and no parameters.
+    virtual bool bExecuteCodePageText(std::string_view /*sql*/, CErrorState*) { return false; }
+
+    /// Returns to the state of a cursor that has run nothing.
+    void ForgetResult();
+    bool bCheckColumn(int32_t column, CErrorState* error) const;
+    /// Adds the connection's names and the start of `sql` to the recorded error. `first` and `second` go to
+    /// CConnection::nNoteCursorDetail.
+    void ReportExecutionError(uint64_t first, uint64_t second, std::u16string_view sql, CErrorState* error);
+
+    /// Hands `sql` to `appendText` piece by piece, and in the place of each marker its value to `bAppendValue`. Markers
+    /// that are out of order or outside the text give error 43.
+    template <class AppendText, class AppendValue>
+    bool bComposeText(std::u16string_view sql, const SqlTextParameters* parameters, AppendText appendText,
+                      AppendValue bAppendValue, CErrorState* error) {
+        size_t copied = 0;
+        for (uint32_t i = 0; parameters && i < parameters->count; ++i) {
+            const CSqlTextParameter& parameter = parameters->entries[i];
+            CTypedValue value;
+            if (!bPrepareParameter(value, parameter, copied, sql.size(), error)) return false;
+            appendText(sql.substr(copied, parameter.markerStart - copied));
+            if (!bAppendValue(value)) return false;
+            copied = static_cast<size_t>(parameter.markerStart) + parameter.markerLength;
+        }
+        appendText(sql.substr(copied));
+        return true;
+    }
 
     bool hasResult_ = false;
     int64_t rowCounter_ = -1;
@@ -77,7 +110,17 @@ protected:
     bool endOfData_ = true;
 
 private:
-    CValueConverter& GetWorkConverter();
+    /// The parameter's value, or the content of the file that it names. Its marker must not start before `from`.
+    bool bPrepareParameter(CTypedValue& value, const CSqlTextParameter& parameter, size_t from, size_t textLength,
+                           CErrorState* error);
+    bool bAppendParameterLiteral(CSqlTextBuffer& text, const CTypedValue& value, CErrorState* error);
+    bool bExecuteWideText(std::u16string_view sql, CErrorState* error);
+    bool bExecuteTextBuffer(const CSqlTextBuffer& sql, CErrorState* error);
+    void ReportToConnection(uint64_t first, uint64_t second, CErrorState* error);
+
+    CValueConverter& pGetWorkConverter();
+    /// The column's value, valid until the next read. Null on failure.
+    const CTypedValue* pReadColumnAs(eHostType type, int32_t column, CErrorState* error);
 
     ConnectionRef owner_;
     uint32_t serialNumber_;

@@ -10,17 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/errors/error.h"
 #include "foundation/ref_counted.h"
 #include "foundation/text/wide_string.h"
-#include "oledb/connection/ado_connection.h"
+#include "oledb/errors/ado_call.h"
 #include "oledb/recordset/ado_field.h"
 #include "platform/ado/ado.h"
 
 namespace korvan {
 
 class CSqlQueryOledb;
-struct AdoFailure;
 
 class CAdoRecordset : public CKVUnknown {
 public:
@@ -107,6 +105,7 @@ public:
     void AppendRecordsetDiagnostic(CXError& error) const;
 
 protected:
+    void CloseQuietly() noexcept;
     /// Whether the recordset has rows, and has neither moved nor changed since it opened on the first.
     bool bIsAsOpened() const { return asOpened_; }
 
@@ -114,6 +113,10 @@ protected:
     std::vector<Ref<CAdoField>> fields_;
 
 private:
+    template <class AdoCall, class Failure>
+    void Call(AdoCall call, Failure describe) {
+        CallAdo(connection_.get(), recordset_, call, describe);
+    }
     AdoFailure Describe(ErrorId id, uint32_t site, MessageId info = MessageId::None,
                         const MessageArgs& infoArgs = {}) const;
     AdoFailure DescribeOpen(uint32_t site, std::u16string_view sql = {}) const;
@@ -129,6 +132,7 @@ private:
     void SearchCursor(int64_t maxRecords, ado::LockTypeEnum lockType);
     bool bTryOpen(int64_t maxRecords, const CCursorSettings& settings);
     void OpenWithSettings(int64_t maxRecords, const CCursorSettings& settings);
+    HRESULT OpenText(std::u16string_view sql, ado::CursorTypeEnum cursorType, ado::LockTypeEnum lockType);
     void OpenSqlText();
     void OpenWithParameters();
     bool bOpenThroughCommand(LiteralFamilies literals, CXError& error);

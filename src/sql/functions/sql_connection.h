@@ -6,13 +6,14 @@
 
 #include "foundation/containers/object_table.h"
 #include "foundation/ref_counted.h"
+#include "host/driver/connection_ref.h"
+#include "host/host_call.h"
 #include "korvan/sql_connection.h"
 
 namespace korvan {
 
 class CConnection;
 class CDriver;
-class CErrorState;
 class CHostString;
 class CSqlResultCursor;
 
@@ -81,10 +82,35 @@ protected:
 
     bool bIsHeldElsewhere() const noexcept override { return uses_ != 0; }
 
+    /// How an operation fails for a connection number that names nothing.
+    enum class UnknownNumber { LeaveStateOut, HandEmptyState };
+
+    /// The frame of a host operation on a connection: runs `work(CConnection&, CErrorState&)`.
+    template <class Work>
+    auto RunOnConnection(uint32_t number, UnknownNumber unknown, IErrorState** out, Work work) {
+        const CLibraryLock lock;
+        const ConnectionRef connection = pFindConnectionByNumber(number);
+        const bool silent = !connection && unknown == UnknownNumber::LeaveStateOut;
+        return RunHostCall(silent ? nullptr : out, [&](CErrorState& error) {
+            return connection ? work(*connection, error) : decltype(work(*connection, error)){};
+        });
+    }
+
     /// Null once the driver is gone.
     CDriver* driver_;
 
 private:
+    template <class Work>
+    auto RunOnResult(uint32_t number, IErrorState** out, Work work);
+    bool bRunTransactionStep(bool (CConnection::*step)(std::u16string_view, CErrorState*), uint32_t connection,
+                             IErrorState** out);
+
+    /// A filed connection that nobody else will share.
+    ConnectionRef pNewNamedConnection(IConnectionDescription& description);
+    ConnectionRef pFindConnectionByNumber(uint32_t number);
+    static bool bLockTableOnConnection(CConnection& connection, std::u16string_view tables, CErrorState* error);
+    static bool bSelectForUpdateOnConnection(CConnection& connection, std::u16string_view select, CErrorState* error);
+
     uint32_t uses_ = 0;
     CObjectTable<uint32_t, CSqlResultCursor> results_;
 };
