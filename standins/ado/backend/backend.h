@@ -53,7 +53,7 @@ public:
     const std::vector<ColumnInfo>& columns() const { return columns_; }
     int64_t nGetAffectedRows() const { return affectedRows_; }
 
-    /// The next row, or no row at the end. Not called again after the end or a failure.
+    /// The next row, which must not outlive the result, or no row at the end. Not called after the end or a failure.
     virtual CRow Fetch() = 0;
 
     // Each write touches exactly one row of the base table, or fails with nothing changed. Insert and Update answer the

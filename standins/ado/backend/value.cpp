@@ -1,13 +1,18 @@
 #include "standins/ado/backend/value.h"
 
 #include <algorithm>
+#include <new>
+
+#include "standins/ado/backend/row_arena.h"
 
 namespace korvan::adostandin {
 
-CRow::CRow(std::span<const ValueView> values) {
+CRow::CRow(std::span<const ValueView> values, CRowArena* arena) {
     size_t bytes = 0;
     for (const ValueView& value : values) bytes += value.data.size();
-    cells_ = std::make_unique_for_overwrite<Cell[]>(values.size() + (bytes + sizeof(Cell) - 1) / sizeof(Cell));
+    const size_t count = values.size() + (bytes + sizeof(Cell) - 1) / sizeof(Cell);
+    void* room = arena ? arena->pAllocate(count * sizeof(Cell)) : nullptr;
+    cells_ = {room ? new (room) Cell[count] : new Cell[count], Deleter{room != nullptr}};
 
     Cell* cell = cells_.get();
     char* data = reinterpret_cast<char*>(cell + values.size());

@@ -1,6 +1,7 @@
 // Values and rows as a backend delivers and takes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -50,11 +51,14 @@ struct Value {
     operator ValueView() const { return {kind, integer, real, data}; }
 };
 
+class CRowArena;
+
 /// The values of one row, packed into a single block; or no row at all.
 class CRow {
 public:
     CRow() = default;
-    explicit CRow(std::span<const ValueView> values);
+    /// `arena`, if given, must outlive the row.
+    explicit CRow(std::span<const ValueView> values, CRowArena* arena = nullptr);
     CRow(std::initializer_list<ValueView> values) : CRow(std::span(values.begin(), values.size())) {}
     explicit CRow(const std::vector<Value>& values) : CRow(std::vector<ValueView>(values.begin(), values.end())) {}
 
@@ -79,8 +83,15 @@ private:
         };
     };
 
+    struct Deleter {
+        bool inArena;
+        void operator()(Cell* cells) const {
+            if (!inArena) delete[] cells;
+        }
+    };
+
     /// A cell for each column, and behind them the bytes that they point to.
-    std::unique_ptr<Cell[]> cells_;
+    std::unique_ptr<Cell[], Deleter> cells_;
 };
 
 }  // namespace korvan::adostandin

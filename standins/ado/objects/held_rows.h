@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -42,7 +43,7 @@ private:
     int64_t maxRows_;
     bool complete_ = false;
     std::exception_ptr failure_;
-    std::vector<CRow> rows_;
+    std::deque<CRow> rows_;
     /// The slots of the deleted rows, ascending.
     std::vector<size_t> deleted_;
 };

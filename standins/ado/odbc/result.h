@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "standins/ado/backend/row_arena.h"
 #include "standins/ado/odbc/result_layout.h"
 #include "standins/ado/odbc/row_reader.h"
 
@@ -18,7 +19,7 @@ public:
     /// `statement` has just run `sql`.
     COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql);
 
-    CRow Fetch() override { return reader_ ? reader_->Fetch() : CRow(); }
+    CRow Fetch() override { return reader_ ? reader_->Fetch(&arena_) : CRow(); }
     CRow Insert(std::span<const FieldChange> changes) override;
     CRow Update(const CRow& row, std::span<const FieldChange> changes) override;
     void Delete(const CRow& row) override;
@@ -48,6 +49,7 @@ private:
 
     COdbcSession& session_;
     std::optional<BaseTable> base_;
+    CRowArena arena_;
     std::optional<CRowReader> reader_;
 };
 

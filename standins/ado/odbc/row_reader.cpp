@@ -56,13 +56,13 @@ CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> co
     }
 }
 
-CRow CRowReader::Fetch() {
+CRow CRowReader::Fetch(CRowArena* arena) {
     if (!statement_ || !statement_->bFetch()) {
         statement_.reset();
         return {};
     }
     for (size_t i = 0; i < values_.size(); ++i) values_[i] = Read(i);
-    return CRow(values_);
+    return CRow(values_, arena);
 }
 
 ValueView CRowReader::Read(size_t column) {

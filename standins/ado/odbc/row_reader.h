@@ -19,7 +19,7 @@ public:
     CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product);
 
     /// The next row. At the end there is none, and the statement is given back.
-    CRow Fetch();
+    CRow Fetch(CRowArena* arena = nullptr);
 
 private:
     struct Slot {
