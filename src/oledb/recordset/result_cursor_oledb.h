@@ -36,8 +36,11 @@ public:
     /// The same by `count` rows; First and Last go to the row of that number from their end. `moved` may be null: see
     /// CAdoRecordsetCursor::bMoveRows.
     bool bMoveResultBy(ReadDirection direction, int64_t count, int64_t* moved, CErrorState* error);
-    /// A row that is being added is a current row.
-    void ClearEndOfData() { endOfData_ = false; }
+    /// The recordset has been put on the row of that index by its bookmark.
+    void SetCurrentRow(int64_t index) {
+        rowCounter_ = index;
+        endOfData_ = false;
+    }
 
 private:
     bool ReleaseResult(CErrorState* error) override;
