@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/text/code_pages.h"
 #include "host/values/value_operations.h"
 
 namespace korvan::runtime {
@@ -25,5 +26,9 @@ CTypedValue ValueAs(eHostType type, const CTypedValue& value) {
 int64_t IntegerOf(const CTypedValue& value) { return ReadAs(HT_INT8, value).As<int64_t>(); }
 double RealOf(const CTypedValue& value) { return ReadAs(HT_REAL8, value).As<double>(); }
 std::u16string TextOf(const CTypedValue& value) { return std::u16string(ReadAs(HT_STRING, value).wideText()); }
+
+std::string ToUtf8(std::u16string_view text) { return WideToCodePage(kCodePageUtf8, text); }
+
+std::u16string FromUtf8(std::string_view text) { return CodePageToWide(kCodePageUtf8, text); }
 
 }  // namespace korvan::runtime

@@ -21,4 +21,7 @@ int64_t IntegerOf(const CTypedValue& value);
 double RealOf(const CTypedValue& value);
 std::u16string TextOf(const CTypedValue& value);
 
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
 }  // namespace korvan::runtime
