@@ -105,8 +105,9 @@ std::optional<_com_error> CAdoConnection::OpenAdoConnectionObject(std::u16string
     } catch (...) {
         ThrowUnexpectedFailure(FailureOf(*this, ErrorId::ConnectionOpen, 15), this);
     }
-    open_ = true;
     LoadProviderLiterals();
+    if (listener_) listener_->OnAdoConnectionOpen();
+    open_ = true;
     return {};
 }
 

@@ -44,6 +44,15 @@ struct ProviderLiterals {
     CWideString escapeUnderscorePrefix, escapeUnderscoreSuffix;
 };
 
+/// Is told of every open, also of one that a catalog makes on its own.
+class IAdoOpenListener {
+public:
+    virtual void OnAdoConnectionOpen() = 0;
+
+protected:
+    ~IAdoOpenListener() = default;
+};
+
 class CAdoConnection final : public CRefCounted {
 public:
     /// Closes the connection; a failure of that is not reported.
@@ -69,6 +78,8 @@ public:
 
     // Connecting.
 
+    /// `listener` is borrowed, and may be null.
+    void SetOpenListener(IAdoOpenListener* listener) { listener_ = listener; }
     bool bIsAdoConnectionOpen() const { return open_; }
     /// Nothing happens when the connection is open.
     void ConnectAdoConnection();
@@ -149,6 +160,7 @@ private:
     bool specialHandling_ = false;
 
     ComPtr<ado::_Connection> connection_;
+    IAdoOpenListener* listener_ = nullptr;
     bool created_ = false;
     bool open_ = false;
     bool failed_ = false;

@@ -59,7 +59,9 @@ CConnectionOledb::CConnectionOledb(std::u16string_view name, IConnectionDescript
     SetTextCodePage(kSqlTextUtf16);
 }
 
-CConnectionOledb::~CConnectionOledb() = default;
+CConnectionOledb::~CConnectionOledb() {
+    if (ado_) ado_->SetOpenListener(nullptr);
+}
 
 CAdoConnection* CConnectionOledb::GetAdoConnection() noexcept {
     try {
@@ -82,6 +84,7 @@ CAdoConnection& CConnectionOledb::CreateAdoConnection() {
         .connectionTimeout = GetSettings().connectionTimeout,
         .commandTimeout = GetSettings().commandTimeout,
     });
+    ado_->SetOpenListener(this);
     if (const Flags<CursorOption> options = nGetCursorOptions(); !options.empty()) {
         ado_->SetCursorSettings(LockTypeOf(options, adLockUnspecified), CursorTypeOf(options), LocationOf(options),
                                 /*markGiven=*/true);
@@ -90,20 +93,14 @@ CAdoConnection& CConnectionOledb::CreateAdoConnection() {
 }
 
 bool CConnectionOledb::bOpen(CErrorState* error) {
-    if (!CatchErrors(error, this, [&] { CreateAdoConnection().ConnectAdoConnection(); })) return false;
-    TakeOverProviderTraits();
-    return true;
+    return bIsOpen() || CatchErrors(error, this, [&] { CreateAdoConnection().ConnectAdoConnection(); });
 }
 
 bool CConnectionOledb::bEnsureOpen(CErrorState* error) {
-    if (bOpen(error)) return true;
-    if (!MakeRef<CAdoxCatalogSession>()->bCreateDatabase(*this, error)) return false;
-    TakeOverProviderTraits();
-    return true;
+    return bOpen(error) || MakeRef<CAdoxCatalogSession>()->bCreateDatabase(*this, error);
 }
 
-// Done at every request to open, since a catalog may have opened the ADO connection on its own.
-void CConnectionOledb::TakeOverProviderTraits() {
+void CConnectionOledb::OnAdoConnectionOpen() {
     SetSqlDialectFromKind(ado_->nGetDatabaseKind(), ado_->nGetOdbcDriverKind());
     SetBackslashEscapes(ado_->bIsMariaDb());
     const ProviderLiterals& literals = ado_->GetProviderLiterals();

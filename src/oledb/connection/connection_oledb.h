@@ -10,7 +10,7 @@
 
 namespace korvan {
 
-class CConnectionOledb final : public CConnection {
+class CConnectionOledb final : public CConnection, private IAdoOpenListener {
 public:
     CConnectionOledb(std::u16string_view name, IConnectionDescription& description);
     ~CConnectionOledb() override;
@@ -49,7 +49,8 @@ public:
 private:
     /// The ADO connection, made when there is none.
     CAdoConnection& CreateAdoConnection();
-    void TakeOverProviderTraits();
+    /// Takes over the dialect, the quotes and the LIKE texts.
+    void OnAdoConnectionOpen() override;
     bool bFindFirstPlainTable(CWideString& name, CErrorState* error);
     bool bOpenTableOnce(std::u16string_view tableName, Flags<CursorOption> options, CErrorState* error);
 
