@@ -16,6 +16,8 @@ class CConnection;
 class CDriver;
 class CHostString;
 class CSqlResultCursor;
+class CStringList;
+class CWideString;
 
 /// It lives while the driver holds a reference or the host a use.
 class CSqlConnection : public ISqlConnection, public CRefCounted {
@@ -66,14 +68,16 @@ public:
     bool bOpenResultCursor(Ref<CSqlResultCursor>& cursor, CConnection& connection, std::u16string_view sql,
                            const SqlTextParameters* parameters, CErrorState* error);
 
-    // The catalogue.
-    /// `condition` may be null.
+    // The catalogue (sql/catalogue/).
+    /// This form asks INFORMATION_SCHEMA, with `condition`, which may be null, behind its own.
     virtual bool bListObjects(CTypedValue& list, CConnection& connection, const char16_t* condition,
                               CatalogueOptions options, CErrorState* error);
+    /// A line for each schema with its tables; when no kind of table is asked for, the schemas alone on one line.
     bool nListTablesText(CHostString& list, CConnection& connection, CatalogueOptions options, CErrorState* error);
     bool bGetColumnNamesText(CTypedValue& list, CConnection& connection, std::u16string_view tableName,
                              CErrorState* error);
-    /// From the table's CREATE TABLE text. `table`, when given, names the table.
+    /// From the CREATE TABLE text, and for a detailed answer only. `table`, when given, names the table. `text` stays
+    /// as it is for a view, and on anything but MySQL.
     bool bReadForeignKeys(CTypedValue& text, CConnection& connection, std::u16string_view tableName, ITableDesc* table,
                           CatalogueOptions options, CErrorState* error);
 
@@ -110,6 +114,15 @@ private:
     ConnectionRef pFindConnectionByNumber(uint32_t number);
     static bool bLockTableOnConnection(CConnection& connection, std::u16string_view tables, CErrorState* error);
     static bool bSelectForUpdateOnConnection(CConnection& connection, std::u16string_view select, CErrorState* error);
+
+    bool bCollectFirstColumn(CStringList& texts, CConnection& connection, std::u16string_view sql, CErrorState* error);
+    /// The lines written before a failure stay.
+    bool bListTables(CWideString& lines, CConnection& connection, CatalogueOptions options, CErrorState* error);
+    bool bListTablesWithSchema(CTypedValue& list, CConnection& connection, std::u16string_view filter,
+                               CatalogueOptions options, CErrorState* error);
+    /// `createTable` stays as it is when the server shows no such text.
+    bool bReadCreateTableText(CTypedValue& createTable, CConnection& connection, std::u16string_view tableName,
+                              CErrorState* error);
 
     uint32_t uses_ = 0;
     CObjectTable<uint32_t, CSqlResultCursor> results_;
