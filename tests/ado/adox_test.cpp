@@ -186,6 +186,7 @@ TEST_P(Adox, AppendsColumnsToTheLiveTableAndDescribesThemBack) {
         {{u"moment", adDate}, adDBTimeStamp},
         {{u"day", adDBDate}, adDBDate},
         {{u"time", adDBTime}, adDBTime},
+        {{u"guid", adGUID}, traits().hasGuidType ? adGUID : adWChar},
         {{u"memo", adLongVarWChar}, adLongVarWChar},
         {{u"blob", adLongVarBinary}, adLongVarBinary},
     };
@@ -204,7 +205,7 @@ TEST_P(Adox, AppendsColumnsToTheLiveTableAndDescribesThemBack) {
 }
 
 TEST_P(Adox, CountsInAnAutoIncrementColumnWhereverItStands) {
-    const NewColumn id{.name = u"id", .autoIncrement = true};
+    const NewColumn id{.name = u"id", .type = adBigInt, .autoIncrement = true};
     ComPtr<_Table> first, later;
     ASSERT_EQ(CreateTable(u"t1", id, first), S_OK);
     ASSERT_EQ(AppendColumn(first, {u"n"}), S_OK);
@@ -218,6 +219,7 @@ TEST_P(Adox, CountsInAnAutoIncrementColumnWhereverItStands) {
         EXPECT_EQ(sql().Rows("SELECT id, n FROM " + name + " ORDER BY id"), (Lines{"1|7", "2|8"}));
         const auto column =
             ItemOf<_Column>(Read(TableNamed(ToUtf16(name)), &_Table::get_Columns), CVariant::FromText(u"id"));
+        EXPECT_EQ(Read(column, &_Column::get_Type), traits().reportsAutoIdWidth ? adBigInt : adInteger);
         EXPECT_EQ(Read(AutoIncrementOf(column), &Property::get_Value).boolVal, VARIANT_TRUE);
     }
     EXPECT_ANY_THROW(sql().Run("INSERT INTO t2 (n) VALUES (7)"));

@@ -43,7 +43,8 @@ constexpr TypeNames kTypeNames[] = {
     {ado::adBinary, {"BINARY({size})", "BINARY({size})", "BYTEA"}},
     {ado::adVarBinary, {"VARBINARY({size})", "VARBINARY({size})", "BYTEA"}},
     {ado::adLongVarBinary, {"BLOB", "LONGBLOB", "BYTEA"}},
-    {ado::adGUID, {"GUID", "", "UUID"}},
+    // A GUID comes as a text between braces, which MariaDB's own type does not take.
+    {ado::adGUID, {"GUID", "CHAR(38)", "UUID"}},
 };
 
 // SQLite counts only in the row id, which has 64 bits whatever was asked for.

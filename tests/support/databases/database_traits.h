@@ -29,6 +29,10 @@ struct DatabaseTraits {
     /// Otherwise decimals are kept as doubles.
     bool hasExactDecimals;
     bool hasUnsignedIntegers;
+    /// Otherwise a GUID column is created as a text.
+    bool hasGuidType;
+    /// Otherwise every automatic identifier is described as one of 4 bytes.
+    bool reportsAutoIdWidth;
     /// The generic dialect counts on it, so without it a search on a nullable key cannot be trusted.
     bool sortsNullFirst;
     bool hasLockTable;
@@ -58,6 +62,8 @@ inline constexpr DatabaseTraits kSqlite{
     .isServer = false,
     .hasExactDecimals = false,
     .hasUnsignedIntegers = false,
+    .hasGuidType = true,
+    .reportsAutoIdWidth = false,
     .sortsNullFirst = true,
     .hasLockTable = false,
     .hasToChar = false,
@@ -79,6 +85,8 @@ inline constexpr DatabaseTraits kMariaDb{
     .isServer = true,
     .hasExactDecimals = true,
     .hasUnsignedIntegers = true,
+    .hasGuidType = false,
+    .reportsAutoIdWidth = true,
     .sortsNullFirst = true,
     .hasLockTable = true,
     .hasToChar = true,
@@ -100,6 +108,8 @@ inline constexpr DatabaseTraits kPostgreSql{
     .isServer = true,
     .hasExactDecimals = true,
     .hasUnsignedIntegers = false,
+    .hasGuidType = true,
+    .reportsAutoIdWidth = true,
     .sortsNullFirst = false,
     .hasLockTable = true,
     .hasToChar = true,
