@@ -4,49 +4,31 @@
 // it. One of the three is current, and is what the cursor's next SELECT reads. A filter is a search with one condition.
 #pragma once
 
-#include <cstdint>
 #include <span>
+#include <vector>
 
-#include "foundation/containers/dyn_array.h"
+#include "datamodel/conditions/condition.h"
+#include "datamodel/conditions/key_parts.h"
 #include "foundation/ref_counted.h"
-#include "korvan/flags.h"
 #include "korvan/table_options.h"
 #include "korvan/typed_value.h"
 
 namespace korvan {
 
-class CCondition;
 class CConnection;
 class CErrorState;
 class CFilterKeySearch;
 class CRecordLayout;
 class CSqlItem;
-class CSqlParameter;
 class CSqlQuery;
 class IColumnDesc;
 class IQueryStructure;
-
-enum class KeyBuildFlag : uint32_t {
-    Generic = 0x1,       ///< the value, or its last component, is a prefix
-    OnRecord = 0x2,      ///< the search stands for the current record, not for its key value alone
-    FilterBound = 0x4,   ///< the smallest and the largest bytes mark an open end
-    RecordValues = 0x8,  ///< the values are the current record's
-    ExactOnly = 0x10,    ///< the stretches before and after are not needed
-    LowerBound = 0x40,
-    UpperBound = 0x80,
-    CompositeKey = 0x100,
-};
-using KeyBuildFlags = Flags<KeyBuildFlag>;
 
 /// One plain item of the order in which a key is browsed from first to last.
 struct OrderTerm {
     CSqlItem* item;
     bool descending;
 };
-
-/// Whether component `index` (from 0) of a composite key is browsed from its largest value down. ORDER BY and search
-/// bounds must agree on this, or records are skipped and repeated.
-bool bIsComponentDescending(const CSqlItem& key, uint32_t index);
 
 class CKeySearch : public CRefCounted {
 public:
@@ -80,24 +62,33 @@ public:
 
     /// Resets `query` and writes the current condition into it, with that of `filter` when there is an active one.
     bool bWriteCondition(CSqlQuery& query, CFilterKeySearch* filter, CRecordLayout& layout, CErrorState* error);
+    /// Whether both match the same records, be they on or off.
     bool bSameAs(const CKeySearch& other) const;
 
 protected:
     enum class State { Inactive, Matching, Ordered };
 
+    /// The parts of `value`, or without one those of the current record.
+    bool bGetParts(std::vector<KeyPart>& parts, CSqlItem& key, const CTypedValue* value, KeyBuildFlags flags,
+                   CErrorState* error) const;
+    /// Makes each part that the data source would hold as NULL a NULL.
+    void SettleNulls(std::span<KeyPart> parts) const;
+
     State state_ = State::Inactive;
+    Ref<CCondition> exact_;
+    Ref<CCondition> current_;
+    Ref<CConnection> owner_;
+
+private:
+    void Begin(ReadDirection mode, KeyBuildFlags flags);
+    void Activate(std::span<const KeyPart> matching);
+
     ReadDirection mode_ = ReadDirection::WithinSearch;
     bool found_ = false;
     bool emptyIsNull_ = false;
     KeyBuildFlags flags_;
-    Ref<CCondition> exact_;
-    Ref<CCondition> lower_;
-    Ref<CCondition> upper_;
-    Ref<CCondition> current_;
-    CObjectArray<CSqlParameter> parameters_;
-    CTypedValue value_;
-    Ref<IColumnDesc> key_;
-    Ref<CConnection> owner_;
+    /// What the stretches before and after are built from, should they be needed.
+    std::vector<KeyPart> boundParts_;
 };
 
 /// What the host asks of a filter. Each part may be missing.
@@ -119,7 +110,16 @@ public:
     /// A filter that is switched off keeps its condition.
     void SetFilterActive(bool active) { active ? SetActive() : Reset(); }
     Ref<CFilterKeySearch> pClone() const;
+
+private:
+    /// Narrows the filter to one side of `value`, or for CO_EQUAL to that value.
+    bool bAddBound(CSqlItem& key, const CTypedValue* value, eConditionOperator side, KeyBuildFlags flags,
+                   CErrorState* error);
+    void AddCondition(const Ref<CCondition>& condition);
 };
+
+/// Whether two filters, which may be null, let the same records through.
+bool bSameFilters(const CFilterKeySearch* a, const CFilterKeySearch* b);
 
 /// A filter, and whether it was on at the time.
 struct FilterRef {
@@ -128,8 +128,7 @@ struct FilterRef {
 
     /// Whether `current`, which may be null, lets the same records through.
     bool bSameFilter(const CFilterKeySearch* current) const {
-        if (!current || !current->bIsActive()) return !active;
-        return active && (filter == current || filter->bSameAs(*current));
+        return active ? current && current->bIsActive() && filter->bSameAs(*current) : bSameFilters(nullptr, current);
     }
 
     Ref<CFilterKeySearch> filter;

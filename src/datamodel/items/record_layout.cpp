@@ -36,6 +36,7 @@ CRecordLayout::~CRecordLayout() = default;
 
 CTableStructure* CRecordLayout::pGetTableStructure() const { return table_ ? table_->pGetTableStructure() : nullptr; }
 bool CRecordLayout::bIsQueryMode() const { return table_ && table_->bIsQueryMode(); }
+bool CRecordLayout::bIsQueryReadOnly() const { return table_ && table_->bIsQueryReadOnly(); }
 
 bool CRecordLayout::bBuild(ITableDesc& description, CTableDesc* source, CConnection& connection, CErrorState* error) {
     connection_ = &connection;
@@ -111,7 +112,11 @@ CRecordItem* CRecordLayout::pFindAutoIdItem() const {
 }
 
 CSqlItem* CRecordLayout::pFindIdentifyingItem(CErrorState* error) const {
-    const auto identifies = [&](CSqlItem& item) { return item.column().bIsUniqueKey() && item.bHasValue(error); };
+    // Most databases let a unique key repeat as soon as one of its components is NULL.
+    const auto identifies = [&](CSqlItem& item) {
+        return item.column().bIsUniqueKey() && item.bHasValue(error) &&
+               std::ranges::all_of(item.components(), [&](const auto& part) { return part->bHasValue(error); });
+    };
     for (CSqlItem* item : {static_cast<CSqlItem*>(firstUniqueItem_), pGetKeyItem(0)}) {
         if (item && identifies(*item)) return item;
     }

@@ -42,6 +42,7 @@ public:
     CConnection* pGetConnection() const { return connection_.get(); }
     CTableStructure* pGetTableStructure() const;
     bool bIsQueryMode() const;
+    bool bIsQueryReadOnly() const;
 
     /// Item i belongs to column i, so the composite keys come last.
     const Items& items() const { return items_; }
@@ -61,7 +62,7 @@ public:
     CRecordItem* pFindLayoutItem(IColumnDesc& column) const;
     /// The first item that the data source has as an automatic identifier.
     CRecordItem* pFindAutoIdItem() const;
-    /// A unique key that has a value in the current record.
+    /// A unique key that has a value, in every component, in the current record.
     CSqlItem* pFindIdentifyingItem(CErrorState* error) const;
     /// Whether the last of `items` completes a unique composite key among them in which nothing is NULL. The items of
     /// `excluded` count as NULL; without that list, those that have no value do.

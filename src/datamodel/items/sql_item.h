@@ -50,6 +50,7 @@ public:
     void SetLinkedDesc(CColumnDesc* linked);
     CColumnDesc* pGetLinkedDesc() const { return linked_.get(); }
 
+    CRecordLayout& layout() const { return *owner_; }
     CConnection* pGetItemConnection() const;
     CTableStructure* pGetTableStructure() const;
     bool bIsQueryMode() const;

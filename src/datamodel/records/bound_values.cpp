@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "datamodel/records/element_bytes.h"
+#include "foundation/calendar/date_time_text.h"
+#include "foundation/numbers/currency.h"
 #include "host/values/value_operations.h"
 #include "korvan/numeric.h"
 #include "korvan/services.h"
@@ -44,7 +46,69 @@ bool bIsMarkedLargest(const CTypedValue& value) {
     return content && (content[-1].flags & HostStringHeader::kLargestText) != 0;
 }
 
+template <class Number>
+CTypedValue EndOf(eHostType type, bool largest) {
+    return CTypedValue::Of(type, largest ? std::numeric_limits<Number>::max() : std::numeric_limits<Number>::lowest());
+}
+
+CTypedValue DigitsAs(eHostType type, std::u16string_view digits) {
+    CTypedValue value(type);
+    value.holder().nSetFromWide(digits.data(), digits.size() * sizeof(char16_t));
+    return value;
+}
+
+/// Untyped for a type that has no ends.
+CTypedValue EndOfRange(const CTypedValue& value, bool largest) {
+    constexpr std::u16string_view kLastDate = u"30001231";
+    switch (const eHostType type = value.nGetType()) {
+        case HT_BOOLEAN: return CTypedValue::Of<Bool32>(type, largest);
+        case HT_UINT1: return EndOf<uint8_t>(type, largest);
+        case HT_UINT2: return EndOf<uint16_t>(type, largest);
+        case HT_UINT4: return EndOf<uint32_t>(type, largest);
+        case HT_UINT8:
+        case HT_INT8_PLAIN: return EndOf<uint64_t>(HT_UINT8, largest);
+        case HT_INT1: return EndOf<int8_t>(type, largest);
+        case HT_INT2: return EndOf<int16_t>(type, largest);
+        case HT_INT4: return EndOf<int32_t>(type, largest);
+        case HT_INT8:
+        case HT_SCALAR8: return EndOf<int64_t>(type, largest);
+        case HT_REAL4: return EndOf<float>(type, largest);
+        case HT_REAL8: return EndOf<double>(type, largest);
+        case HT_DATE:
+        case HT_DATE_W: return DigitsAs(type, largest ? kLastDate : u"");
+        case HT_TIME:
+        case HT_TIME_W: return DigitsAs(type, largest ? u"235959999" : u"0000");
+        case HT_CURRENCY: {
+            CCurrency amount;
+            amount.pFromText(largest ? u"604462909807314587.353087" : u"0");
+            return CTypedValue::Of(type, amount);
+        }
+        case HT_DATETIME: {
+            CCalendarDate date;
+            if (CDateTimeText last; largest && last.bSetFromText(kLastDate)) last.ToCalendarDate(date);
+            return CTypedValue::Of(type, date);
+        }
+        case HT_NUMERIC: {
+            CTypedValue end = value;
+            end.ClearFlags();
+            if (auto* numeric = end.As<INumeric*>()) largest ? numeric->SetMaximum() : numeric->SetMinimum();
+            return end;
+        }
+        default: return {};
+    }
+}
+
+bool bSetToEnd(CTypedValue& value, bool largest) {
+    const CTypedValue end = EndOfRange(value, largest);
+    if (end.bIsNullOrUntyped()) return false;
+    value = end;
+    return true;
+}
+
 }  // namespace
+
+bool SetValueToMinimum(CTypedValue& value) { return bSetToEnd(value, /*largest=*/false); }
+bool SetValueToMaximum(CTypedValue& value) { return bSetToEnd(value, /*largest=*/true); }
 
 BoundKind nClassifyBoundValue(const CTypedValue& value) {
     if (value.bIsNull()) return BoundKind::Ordinary;
