@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "datamodel/indexes/index_keys.h"
 #include "foundation/ref_counted.h"
 #include "korvan/table_options.h"
 #include "sql/query/statement_kind.h"
@@ -40,13 +41,21 @@ public:
     uint32_t nGetPosition() const;
 
     /// Follows an SK_INSERT, SK_UPDATE or SK_DELETE of `row`, which the cache has already taken. The old value is in
-    /// the layout's saved record and the new one in its current record. The position must be found again afterwards.
+    /// the layout's saved record. The position must be found again afterwards.
     bool UpdateAfterWrite(eStatementKind kind, int32_t row, CErrorState* error);
 
 private:
+    static constexpr int64_t kNowhere = -1;
+
+    bool bGetKeyOfRow(int32_t row, IndexKey& key, CErrorState* error);
+
     Ref<CRecordCache> cache_;
     Ref<CSqlItem> item_;
+    CIndexKeys keys_;
+    Ref<CRecord> cached_;  // the row last read from the cache
     std::unique_ptr<CLocalIndex> index_;
+    /// The rank of the current row.
+    int64_t position_ = kNowhere;
 };
 
 }  // namespace korvan
