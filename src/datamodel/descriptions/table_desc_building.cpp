@@ -4,7 +4,6 @@
 #include "datamodel/queries/table_structure.h"
 #include "datamodel/results/result_cursor.h"
 #include "foundation/errors/raise.h"
-#include "foundation/text/runtime_text.h"
 #include "host/driver/driver.h"
 #include "sql/connection/connection.h"
 #include "sql/functions/sql_connection.h"
@@ -55,14 +54,7 @@ void DefineFromTableColumn(CColumnDesc& column, const QueryColumn& item, bool si
 /// The name by which the query's text refers to the item's table.
 void ResolveSourceTable(CColumnDesc& column, const QueryColumn& item, const CTableStructure& structure) {
     column.SetExpression(item.expression != nullptr);
-    if (item.expression) return;
-    const std::u16string_view name = TextView(item.tableName);
-    const std::u16string_view alias = TextView(item.tableAlias);
-    if (nCompareNoCase(name, alias) == 0) return column.SetSourceTableName(name);
-    ITableDesc* table = nullptr;
-    if (structure.bFindTableByAlias(alias, table)) return column.SetSourceTableName(alias);
-    if (!table) table = structure.pFindHostTable(name);
-    if (table) column.SetSourceTableName(TextView(table->pszGetName()));
+    if (!item.expression) column.SetSourceTableName(structure.pGetQualifier(TextView(item.tableAlias)));
 }
 
 }  // namespace

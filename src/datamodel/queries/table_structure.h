@@ -1,7 +1,6 @@
 // What the driver keeps of a query or condition that the host has analysed, and the questions it asks about it.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -10,7 +9,6 @@
 
 namespace korvan {
 
-class CConnection;
 class CRecordLayout;
 class CSqlItem;
 
@@ -27,11 +25,15 @@ public:
     std::span<const QueryTable> tables() const { return tables_; }
     std::span<const QueryColumn> columns() const { return columns_; }
     std::span<const QuerySortEntry> sortEntries() const { return sortEntries_; }
+    std::span<const QueryReference> references() const { return references_; }
+    const QueryClauses& clauses() const { return clauses_; }
 
     /// Null outside the select list.
     const QueryColumn* pGetItem(int32_t index) const;
     /// The first column of the result with that name, whatever its case, or null.
     const QueryColumn* pFindItemByName(std::u16string_view name) const;
+    /// The plain column of the result that reads that column of the table with that name or alias, or null.
+    const QueryColumn* pFindTableColumn(std::u16string_view table, std::u16string_view column) const;
     /// The column on which the result is browsed: the first that is sorted on, else the best key of a single table,
     /// else the first. Null when there is no column.
     const QueryColumn* pGetIdentifyingItem() const { return identifying_; }
@@ -40,32 +42,42 @@ public:
     /// table of that name, or null.
     bool bFindTableByAlias(std::u16string_view name, ITableDesc*& table) const;
     ITableDesc* pFindHostTable(std::u16string_view name) const;
+    /// The data source's name for a table; empty when the host knows none.
+    std::u16string_view pLookupNameThroughHost(std::u16string_view name) const;
+    /// What stands before a column of the table with that name or alias in the translated text, not quoted.
+    std::u16string_view pGetQualifier(std::u16string_view table) const;
 
     /// The query's own ORDER BY term for a layout item, or null.
     const QuerySortEntry* pFindOrderEntryForItem(const CSqlItem& item) const;
     /// Whether ordering on the item would order on a large value.
     bool bIsMemoOrderItem(const CSqlItem& item) const;
     /// Whether the query limits its own rows, so that no order or condition can be added without changing them.
-    bool bHasSelectLimit(const CConnection& connection) const;
+    bool bHasSelectLimit() const { return clauses_.limitsRows; }
+    /// Whether a row of the result stands for several: the query groups, or has an aggregate.
+    bool bSummarisesRows() const;
     /// Whether conditions on the result's columns and an order of them can be written into the query: it has no row
-    /// limit, no grouping and no aggregate, and sorts on columns of its result only.
-    bool bCanBeRestricted(const CConnection& connection) const;
+    /// limit, no grouping, no aggregate and no union, and sorts on columns of its result only.
+    bool bCanBeRestricted() const { return canBeRestricted_; }
 
     /// The layout whose items the query's columns are.
     void SetLinkedObject(CRecordLayout* layout);
     CRecordLayout* pGetLinkedLayout() const { return linkedLayout_.get(); }
+    /// For a condition on a query's result, that query's structure.
+    CTableStructure* pLinkedTableStructure() const;
 
 private:
-    void Build();
+    const QueryColumn* pChooseIdentifyingItem() const;
 
     Ref<IQueryStructure> source_;
     QueryMode mode_;
     std::span<const QueryTable> tables_;
     std::span<const QueryColumn> columns_;
     std::span<const QuerySortEntry> sortEntries_;
-    const QueryColumn* identifying_ = nullptr;
+    std::span<const QueryReference> references_;
+    const QueryClauses& clauses_;
+    const QueryColumn* identifying_;
+    bool canBeRestricted_;
     Ref<CRecordLayout> linkedLayout_;
-    mutable std::optional<bool> hasSelectLimit_;
 };
 
 }  // namespace korvan

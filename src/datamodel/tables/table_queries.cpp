@@ -43,9 +43,7 @@ ITableDesc* CTable::pGetQueryDesc(CErrorState* error) {
     return queryDesc_.get();
 }
 
-bool CTable::bQueryRunsWhole() const {
-    return bIsQueryReadOnly() || (structure_ && !structure_->bCanBeRestricted(*connection_));
-}
+bool CTable::bQueryRunsWhole() const { return bIsQueryReadOnly() || (structure_ && !structure_->bCanBeRestricted()); }
 
 bool CTable::bQueryReusesResult() const { return structure_ && structure_->source().bReusesResult(); }
 

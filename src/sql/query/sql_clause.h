@@ -4,9 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/ref_counted.h"
-#include "foundation/text/wide_string.h"
-
 namespace korvan {
 
 /// Also tells the writer of an expression where that expression stands.
@@ -17,18 +14,17 @@ enum class ClauseKind : uint32_t {
     GroupBy = 4,
     Having = 5,
     OrderBy = 6,
-    References = 7,  ///< column references and the host's parameters
     Join = 8,
-    Body = 10,  ///< the assignments of an UPDATE, the values of an INSERT
+    NextSelect = 9,  ///< what follows a UNION
+    Body = 10,       ///< the assignments of an UPDATE, the values of an INSERT
 };
 
-struct CSqlClause : CRefCounted {
-    CSqlClause(ClauseKind clauseKind, size_t first, size_t last) : kind(clauseKind), start(first), end(last) {}
-
+struct CSqlClause {
     ClauseKind kind;
-    /// Positions in the host's text.
-    size_t start, end;
-    CWideString text;
+    /// Its position in the host's text.
+    size_t start;
+    /// Which of the tables or joins it is.
+    size_t index = 0;
 };
 
 }  // namespace korvan

@@ -29,6 +29,7 @@ void CSqlQuery::Reset(bool keepMarkers) {
     ClearOutputText();
     source_.Clear();
     dump_.Empty();
+    hostTextCopied_.reset();
     if (!keepMarkers) markers_.Clear();
     rowLimit_ = rowOffset_ = kNoRowLimit;
 }

@@ -151,14 +151,16 @@ public:
 
     // Translation of the host's queries and conditions.
 
-    /// Writes the host's query for the data source. `condition`, which may be null, is merged into its WHERE; its
-    /// ORDER BY is dropped unless `keepOrder`. `options` are the table's query options.
+    /// Writes the clauses of the host's query for the data source; bAppendTextTail completes the text. `condition`,
+    /// which may be null, is merged into its WHERE. Unless `keepOrder`, a SELECT stops where its ORDER BY belongs.
+    /// `options` are the table's query options.
     bool bTranslateQueryText(CTableStructure& structure, CSqlQuery* condition, bool keepOrder, uint32_t options,
                              CErrorState* error);
-    /// Writes the ORDER BY of the attached host query, with its directions inverted unless `keepDirection`.
+    /// Writes the ORDER BY that the translation left out, with its directions inverted unless `keepDirection`.
     bool bRewriteHostOrderBy(bool keepDirection, CErrorState* error);
-    /// Appends what follows the last clause of the attached host query.
-    bool bAppendTextTail();
+    /// Appends what is still due of the translated text, without an ORDER BY that was left out. For a query that will
+    /// stand `inParentheses`, nothing behind its last clause.
+    bool bAppendTextTail(bool inParentheses = false);
     /// Appends the condition that `structure` holds, with its parameters.
     bool bAppendConditionSql(CTableStructure& structure, CErrorState* error);
     /// The reference to a column that `operation`, an operator code of the host, compares with a value.
@@ -166,10 +168,14 @@ public:
                           CErrorState* error);
     /// IT_TEXT when such a column and its value must be compared as digit texts, else IT_NONE.
     eItemType nTextComparisonMode(ClauseKind clause, eItemType column, int32_t operation) const;
+    /// Puts the reference to such a column into the dialect's expression for its digits.
+    void bWriteDateTimeAsText(CWideString& reference, IColumnDesc& column) const;
     /// Whether "SELECT *" may be replaced by the list of columns.
     bool bCanExpandStar() const { return true; }
     /// Whether a literal in that clause of a host query of that mode becomes a parameter.
     bool bIsWriteAllowed(ClauseKind clause, QueryMode mode) const;
+    bool bIsNodeWriterEnabled() const { return nodeWriterEnabled_; }
+    bool bHasNodeWriterOption(NodeWriterOption option) const { return nodeWriterOptions_.has(option); }
     void SetNodeWriterEnabled(bool enabled) { nodeWriterEnabled_ = enabled; }
     void SetNodeWriterOption(NodeWriterOption option, bool on) { nodeWriterOptions_.set(option, on); }
     /// Retypes every parameter that has ParameterFlag::Retype.
@@ -211,6 +217,8 @@ private:
     bool prepared_ = false;
     eStatementKind kind_ = SK_UNKNOWN;
     Ref<CTableStructure> structure_;
+    /// How much of the host's text the translation has dealt with; nothing when no more is due.
+    std::optional<size_t> hostTextCopied_;
     CSqlTextBuffer source_;
     CObjectArray<CSqlParameter> markers_;
     bool nodeWriterEnabled_ = true;
@@ -226,7 +234,8 @@ private:
     std::unique_ptr<CItemFlagList> itemFlags_;
 };
 
-/// The SQL of the select-list expression that a host query calls `columnName`, with its literals as they were written.
+/// The SQL of the select-list expression that a host query calls `columnName`, in parentheses, with its literals as
+/// they were written. False, with nothing recorded, when there is no such expression.
 bool bBuildConditionSqlText(CWideString& out, CTableStructure& structure, std::u16string_view columnName,
                             CConnection& connection, CErrorState* error);
 

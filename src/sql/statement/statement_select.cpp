@@ -105,33 +105,41 @@ bool CSqlStatement::bWriteWhere(CSqlQuery* condition) {
            query_->bAddItemFlagList(condition->pGetItemFlagList());
 }
 
-bool CSqlStatement::bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error) {
-    CTableStructure* structure = table_.pGetTableStructure();
-    const bool wraps = table_.bIsQueryReadOnly() && !bIsEmpty(request.condition);
-    if (!structure || !structure->bIsSelect() || (wraps && !pGetOwnerConnection().bDialectSupportsSubquery())) {
-        return bRaise(ErrorId::SubqueryNotSupported, {ErrorSource::Statement, 6}, {table_.pGetTableName()}, error);
+bool CSqlStatement::bCheckQueryTakes(const CSqlQuery* condition, CErrorState* error) const {
+    const CTableStructure* structure = table_.pGetTableStructure();
+    bool takes = structure && structure->bIsSelect();
+    if (takes && !bIsEmpty(condition)) {
+        // A condition in the first SELECT of a union would let the rows of the others through.
+        takes = table_.bIsQueryReadOnly() ? pGetOwnerConnection().bDialectSupportsSubquery()
+                                          : !structure->clauses().nextSelect;
     }
-    if (wraps) {
-        query_->bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT * FROM " : u"SELECT * FROM ");
+    return takes || bRaise(ErrorId::SubqueryNotSupported, {ErrorSource::Statement, 6}, {table_.pGetTableName()}, error);
+}
+
+bool CSqlStatement::bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error) {
+    if (!bCheckQueryTakes(request.condition, error)) return false;
+    if (table_.bIsQueryReadOnly() && !bIsEmpty(request.condition)) {
+        query_->bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT * FROM  " : u"SELECT * FROM  ");
         return bWriteWrappedQuery(request.condition, error);
     }
 
     const bool keepsOwnOrder = table_.bQueryRunsWhole();
-    CSqlQuery* condition = bIsEmpty(request.condition) ? nullptr : request.condition;
-    return query_->bTranslateQueryText(*structure, condition, keepsOwnOrder, table_.nGetQueryOptions().bits(), error) &&
+    return query_->bTranslateQueryText(*table_.pGetTableStructure(), request.condition, keepsOwnOrder,
+                                       table_.nGetQueryOptions().bits(), error) &&
            (keepsOwnOrder || bWriteOrderByForKey(request, error)) && query_->bAppendTextTail();
 }
 
+// The condition on a query that is not read-only names that query's tables, which are unknown outside the parentheses.
 bool CSqlStatement::bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error) {
     CTableStructure& structure = *table_.pGetTableStructure();
-    const CConnection& connection = pGetOwnerConnection();
-    const eSqlDialect dialect = connection.nGetDialect();
+    const eSqlDialect dialect = pGetOwnerConnection().nGetDialect();
     const bool needsAlias = dialect == SQLD_SQLSERVER || dialect == SQLD_DB2;
-    return query_->bAppendSqlText(u" (") &&
-           query_->bTranslateQueryText(structure, nullptr, structure.bHasSelectLimit(connection),
+    const bool readOnly = table_.bIsQueryReadOnly();
+    return query_->bAppendSqlText(u"(") &&
+           query_->bTranslateQueryText(structure, readOnly ? nullptr : condition, structure.bHasSelectLimit(),
                                        table_.nGetQueryOptions().bits(), error) &&
-           query_->bAppendTextTail() && query_->bAppendSqlText(needsAlias ? u") KV_SUBQUERY" : u")") &&
-           bWriteWhere(condition);
+           query_->bAppendTextTail(/*inParentheses=*/true) &&
+           query_->bAppendSqlText(needsAlias ? u") KV_SUBQUERY" : u")") && (!readOnly || bWriteWhere(condition));
 }
 
 bool CSqlStatement::bBuildCountSelect(CSqlQuery& query, CErrorState* error) {
@@ -145,11 +153,9 @@ bool CSqlStatement::bBuildCountSelect(CSqlQuery& query, CErrorState* error) {
     const SelectRequest request{.condition = condition.get()};
     if (!table_.bIsQueryMode()) return bWriteFromClause(request, error);
 
-    query.bAppendSqlText(u" FROM ");
-    if (pGetOwnerConnection().nGetDialect() == SQLD_ORACLE && !table_.bIsQueryReadOnly()) {
-        return query.bAppendSqlText(u"(") && bBuildSelectOnQuery(request, error) && query.bAppendSqlText(u")");
-    }
-    return bWriteWrappedQuery(condition.get(), error);
+    const bool bare = pGetOwnerConnection().nGetDialect() == SQLD_ORACLE && !table_.bIsQueryReadOnly();
+    return bCheckQueryTakes(condition.get(), error) && query.bAppendSqlText(bare ? u" FROM " : u" FROM  ") &&
+           bWriteWrappedQuery(condition.get(), error);
 }
 
 bool CSqlStatement::bBuildRowCondition(CSqlQuery& condition, CErrorState* error) {
