@@ -91,7 +91,5 @@ void CFreshDatabase::ControlServer(const char* option) const {
 
 }  // namespace korvan::test
 
-/// For LeakSanitizer: PostgreSQL's driver and the reader of odbc.ini keep a few bytes of each connection.
-extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() {
-    return "leak:psqlodbc\nleak:libodbcinst\n";
-}
+/// For LeakSanitizer: PostgreSQL's driver keeps a few bytes of each connection.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:psqlodbc\n"; }
