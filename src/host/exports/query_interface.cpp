@@ -1,9 +1,19 @@
-// The export that hands the host its driver object.
+// The export that hands the host its driver object: the one place where the framework meets its OLE DB form.
 #include "korvan/exports.h"
+#include "oledb/driver_oledb.h"
 #include "platform/win32.h"
 
 namespace korvan {
 
-KV_EXPORT IDriver* piQueryInterface() { return nullptr; }
+// An earlier driver object is the host's to release.
+KV_EXPORT IDriver* piQueryInterface() {
+    try {
+        gDriver = new CDriverOledb;
+    } catch (...) {
+        return nullptr;
+    }
+    gDriver->AddRef();
+    return gDriver;
+}
 
 }  // namespace korvan
