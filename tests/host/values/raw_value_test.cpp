@@ -1,6 +1,6 @@
 #include "host/values/raw_value.h"
 
-#include "host/values/value_cases.h"
+#include "support/value_cases.h"
 
 namespace korvan {
 namespace {

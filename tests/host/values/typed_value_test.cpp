@@ -4,8 +4,8 @@
 
 #include "foundation/text/code_pages.h"
 #include "foundation/text/host_string.h"
-#include "host/values/value_cases.h"
 #include "korvan/numeric.h"
+#include "support/value_cases.h"
 
 namespace korvan {
 namespace {

@@ -1,8 +1,8 @@
 #include "host/values/value_operations.h"
 
 #include "foundation/text/wide_string.h"
-#include "host/values/value_cases.h"
 #include "korvan/numeric.h"
+#include "support/value_cases.h"
 
 namespace korvan {
 namespace {

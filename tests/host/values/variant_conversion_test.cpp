@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/text/wide_string.h"
-#include "host/values/value_cases.h"
+#include "support/value_cases.h"
 
 namespace korvan {
 namespace {

@@ -1,0 +1,185 @@
+#include "host/values/value_converter.h"
+
+#include "foundation/text/code_pages.h"
+#include "support/converter_test.h"
+#include "support/scratch_folder.h"
+
+namespace korvan {
+namespace {
+
+using namespace std::string_view_literals;
+using ValueConverter = ConverterTest;
+
+TEST_F(ValueConverter, LaysAValueOutForItsColumnAndReadsItBack) {
+    const struct {
+        eItemType column;
+        CTypedValue value;
+        std::string_view element;
+        std::u16string_view text;
+    } cases[] = {
+        {IT_INT2, u"-2", "\xFE\xFF", u"-2"},
+        {IT_BOOLEAN, CTypedValue::Of<Bool32>(HT_BOOLEAN, 2), "\1", u"1"},
+        {IT_SCALAR8, u"258", "\2\1\0\0\0\0\0\0"sv, u"258"},
+        {IT_NUMERIC, -1.005, "\x9B\xFF\xFF", u"-1.01"},
+        {IT_TEXT, u"é123456789",
+         "\xE9"
+         "123\0"sv,
+         u"é123"},
+        {IT_TEXT, 12, "12\0\0"sv, u"12"},
+        {IT_FIXED_TEXT, u"abcd", "abc", u"abc"},
+        {IT_CHAR, u"xy", "x", u"x"},
+        {IT_WTEXT, BytesAs(HT_ANSI_PTR, "\x80"), "\xAC\x20\0\0\0\0"sv, u"€"},
+        {IT_WTEXT, u"a\U0001F600", "a\0\0\0\0\0"sv, u"a"},
+        {IT_DATE, ValueAs(HT_DATETIME, u"202402291234"), "20240229\0"sv, u"20240229"},
+        {IT_DATETIME, BytesAs(HT_TIME, "0000011"), "\0\0\0\0\x4C\x04\0\0"sv, u"00000000000001100"},
+        {IT_VARBINARY, BytesAs(HT_BUFFER, "a\0b\0c\0"sv), "\4\0a\0b\0"sv, u"ab"},
+        {IT_CONVERTED_INT, 258, "\2\1\0\0"sv, u"258"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Bind(c.column, c.element.size());
+        converter_->SetNull();
+        ASSERT_TRUE(converter_->bSetFromTypedValue(c.value, &error_));
+        EXPECT_EQ(Element(), c.element);
+        EXPECT_EQ(Text(*converter_), c.text);
+    }
+}
+
+TEST_F(ValueConverter, ARefusedValueChangesNothing) {
+    const struct {
+        eItemType column;
+        uint32_t size;
+        std::u16string_view text;
+    } cases[] = {{IT_INT4, 4, u"12x"},
+                 {IT_UINT1, 1, u"256"},
+                 {IT_NUMERIC, 3, u"999.995"},
+                 {IT_INT8, 4, u"1"},
+                 {IT_DATETIME, 8, u"20230229"}};
+    for (const auto& c : cases) {
+        Bind(c.column, c.size);
+        converter_->GetTypedValue().MarkNull();
+        EXPECT_FALSE(converter_->bSetFromWideText(c.text, &error_)) << c.column;
+        EXPECT_EQ(nGetError(), ErrorId::TypeConversion);
+        EXPECT_STREQ(WideToCodePage(kCodePageUtf8, error_.pGetItemName()).c_str(), "c");
+        EXPECT_EQ(Element(), std::string(c.size, '#'));
+        EXPECT_EQ(Text(*converter_), u"<NULL>");
+    }
+}
+
+TEST_F(ValueConverter, NeverReadsPastAnElementThatOthersWrote) {
+    Bind(IT_VARBINARY, 4);
+    EXPECT_EQ(StringOf(converter_->GetValueBytes()), "##");
+    Bind(IT_TEXT, 3);
+    EXPECT_EQ(converter_->nGetTextLength(), 3u);
+    Bind(IT_WTEXT, 5);
+    EXPECT_EQ(Text(*converter_), u"\u2323\u2323");
+    Bind(IT_WTEXT, 1);
+    EXPECT_TRUE(converter_->bSetFromWideText(u"abc", &error_));
+    EXPECT_TRUE(converter_->bIsNullOrEmpty());
+}
+
+TEST_F(ValueConverter, CutsUtf8BetweenCharacters) {
+    runtime_.SetCodePage(kCodePageUtf8, 0);
+    converter_ = MakeRef<CValueConverterOledb>(nullptr);
+    Bind(IT_TEXT, 6);
+    converter_->bSetFromWideText(u"a€€€", &error_);
+    EXPECT_EQ(Element(), "a\xE2\x82\xAC\0\0"sv);
+    converter_->bSetFromAnsiText("\xC3\xA9\xC3\xA9\xC3\xA9", &error_);
+    EXPECT_EQ(Element(), "\xC3\xA9\xC3\xA9\0\0"sv);
+}
+
+TEST_F(ValueConverter, WithNowhereToStoreItBecomesAHostValue) {
+    for (ConverterState state : {ConverterState::Empty, ConverterState::BorrowedBytes, ConverterState::HostValue}) {
+        converter_->Reset(state);
+        EXPECT_TRUE(converter_->bSetFromWideText(u"abc", &error_));
+        EXPECT_EQ(Text(*converter_), u"abc");
+        converter_->Reset(state);
+        EXPECT_TRUE(converter_->bSetInt4(5, &error_));
+        EXPECT_EQ(Text(*converter_), u"5");
+    }
+}
+
+TEST_F(ValueConverter, WritesADateTimeIntoTextByFormatNameOrBySize) {
+    const std::pair<std::u16string_view, std::u16string_view> formats[] = {
+        {u"DD-MM-YYYY HH24:MI:SS", u"29-02-2024 12:34:56"},
+        {u"AAAA-MM-JJ HH:MM:SS.CCC", u"2024-02-29 12:34:56.789"},
+        {u"YYYYMMDD HH24:MI:SS", u"20240229 12:34:56"},
+        {u"YYYYMMDDHH24MISSFF", u"2024022912345678"},
+        {u"other", u"20240229123456789"}};
+    for (const auto& [name, text] : formats) {
+        converter_->InitHostValue(HT_ANSI_STRING);
+        converter_->SetDateTimeFormat(name);
+        converter_->bSetFromTypedValue(ValueAs(HT_DATETIME, u"20240229123456789"), &error_);
+        EXPECT_EQ(Text(*converter_), text);
+    }
+    for (std::u16string_view text : {u"1234", u"123456", u"12345678", u"123456789", u"20240229 123456"}) {
+        Bind(IT_TEXT, text.size() + 1);
+        for (int row = 0; row < 2; ++row) converter_->bSetDateTime({2024, 2, 0, 29, 12, 34, 56, 789}, &error_);
+        EXPECT_EQ(Text(*converter_), text);
+    }
+}
+
+TEST_F(ValueConverter, RetypingFitsATimeToItsColumn) {
+    for (bool noPadding : {false, true}) {
+        Bind(IT_TIME, 10);
+        converter_->bSetFromAnsiText("1234", &error_);
+        EXPECT_TRUE(converter_->bConvertToColumnType(IT_WTEXT, noPadding, &error_));
+        EXPECT_EQ(converter_->GetTypedValue().wideText(), noPadding ? u"1234" : u"123400000");
+    }
+}
+
+TEST_F(ValueConverter, ACopyHasTheValueAndNotTheBuffer) {
+    const auto copy = MakeRef<CValueConverter>(nullptr);
+    Bind(IT_VARBINARY, 8);
+    converter_->bSetFromText(BytesOf("a\0"sv));
+    ASSERT_TRUE(copy->bAssignConverter(converter_.get(), &error_));
+    EXPECT_TRUE(copy->bConvertersEqual(*converter_));
+    converter_->SetNull();
+    EXPECT_EQ(Text(*copy), u"a");
+    EXPECT_EQ(copy->pGetColumnName(), u"c");
+    ASSERT_TRUE(copy->bAssignConverter(converter_.get(), &error_));
+    EXPECT_TRUE(copy->bIsNull());
+
+    converter_->bInitOwnedBuffer(HT_ANSI_PTR, 8, &error_);
+    converter_->bSetFromAnsiText("0123456789", &error_);
+    ASSERT_TRUE(copy->bAssignConverter(converter_.get(), &error_));
+    converter_->Reset(ConverterState::Empty);
+    EXPECT_EQ(Text(*copy), u"0123456");
+    EXPECT_EQ(connection_->nGetRefCount(), 1u);
+}
+
+TEST_F(ValueConverter, OnlyEqualValuesAreEqual) {
+    const struct {
+        CTypedValue value;
+        int32_t order;  ///< of a bound 0 against the value
+    } cases[] = {{0, 0}, {0.0, 0}, {256, -1}, {-1, 1}, {CTypedValue::Null(HT_INT4), 1}, {u"x", -1}};
+    Bind(IT_INT4, 4);
+    converter_->bSetInt4(0, &error_);
+    EXPECT_TRUE(converter_->bIsNullOrZero());
+    for (const auto& c : cases) {
+        const auto other = MakeRef<CValueConverter>(nullptr);
+        other->InitHostValue(c.value.nGetType());
+        other->bSetFromTypedValue(c.value, &error_);
+        EXPECT_EQ(converter_->nCompareConverters(*other), c.order) << &c - cases;
+        EXPECT_EQ(bNullAwareEqual(other.get(), converter_.get()), c.order == 0);
+    }
+}
+
+TEST_F(ValueConverter, AFileHoldsExactlyTheValue) {
+    const CScratchFolder folder;
+    const std::u16string path = folder.PathOf(u"value");
+    for (const std::string& content : {std::string(), std::string("text"), std::string(40000, 'x') + "end"}) {
+        converter_->InitHostValue(HT_ANSI_STRING);
+        converter_->bSetFromAnsiText(content, &error_);
+        ASSERT_TRUE(converter_->bSaveToFile(path, &error_));
+        converter_->SetNull();
+        ASSERT_TRUE(converter_->bLoadFromFile(path, /*asBuffer=*/true, &error_));
+        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_BUFFER);
+        EXPECT_EQ(StringOf(converter_->GetValueBytes()), content);
+    }
+    EXPECT_FALSE(converter_->bLoadFromFile(folder.PathOf(u"missing"), /*asBuffer=*/true, &error_));
+    EXPECT_EQ(nGetError(), ErrorId::CannotOpen);
+}
+
+}  // namespace
+}  // namespace korvan
