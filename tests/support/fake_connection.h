@@ -16,6 +16,7 @@ public:
 
     using CConnection::SetBackslashEscapes;
     using CConnection::SetQuotes;
+    using CConnection::SetTextCodePage;
 
     bool bOpen(CErrorState*) override { return open_ = open_ || canOpen; }
     bool bIsOpen() const override { return open_; }

@@ -21,7 +21,8 @@ constexpr int32_t kOracleParentKeyNotFound = 2291;
 CAdoRecordset::CAdoRecordset(std::u16string_view name, CAdoConnection& connection, int64_t cacheSize)
     : name_(name),
       connection_(&connection),
-      cacheSize_(cacheSize < 0 ? kDefaultCacheSize : static_cast<int32_t>(std::min<int64_t>(cacheSize, INT32_MAX))) {}
+      cacheSize_(cacheSize < 0 ? kDefaultCacheSize
+                               : static_cast<int32_t>(std::clamp<int64_t>(cacheSize, 1, INT32_MAX))) {}
 
 CAdoRecordset::~CAdoRecordset() {
     ReleaseFields();
