@@ -28,6 +28,8 @@ struct DatabaseTraits {
     bool isServer;
     /// Otherwise decimals are kept as doubles.
     bool hasExactDecimals;
+    /// Otherwise every real is a double.
+    bool hasSingleFloats;
     bool hasUnsignedIntegers;
     /// Otherwise a GUID column is created as a text.
     bool hasGuidType;
@@ -61,6 +63,7 @@ inline constexpr DatabaseTraits kSqlite{
     .blobType = "BLOB",
     .isServer = false,
     .hasExactDecimals = false,
+    .hasSingleFloats = false,
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = false,
@@ -84,6 +87,7 @@ inline constexpr DatabaseTraits kMariaDb{
     .blobType = "LONGBLOB",
     .isServer = true,
     .hasExactDecimals = true,
+    .hasSingleFloats = true,
     .hasUnsignedIntegers = true,
     .hasGuidType = false,
     .reportsAutoIdWidth = true,
@@ -107,6 +111,7 @@ inline constexpr DatabaseTraits kPostgreSql{
     .blobType = "BYTEA",
     .isServer = true,
     .hasExactDecimals = true,
+    .hasSingleFloats = true,
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = true,
