@@ -177,6 +177,9 @@ TEST_P(Recordsets, ShareAConnectionAndHonourMaxRecords) {
     const CRows second = Open(query, {Int(1)});
     const CRows limited = Open("SELECT id FROM t ORDER BY id", 2);
     Must(limited.Add({Int(4)}));
+    // What is left unread keeps no lock, and so holds back no write.
+    EXPECT_EQ(sql().Row("SELECT COUNT(*) FROM t"), "4");
+    sql().Run("UPDATE t SET b = 'other'");
     Must(limited->MoveFirst());
     EXPECT_EQ(limited.Rest(), (Lines{"1", "2", "4"}));
     Must(limited->Close());

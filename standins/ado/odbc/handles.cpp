@@ -143,11 +143,6 @@ void COdbcConnection::SetAutoCommit(bool on) {
 
 void COdbcConnection::EndTransaction(SQLSMALLINT completion) { bCheck(SQLEndTran(SQL_HANDLE_DBC, get(), completion)); }
 
-void COdbcStatement::SetMaxRows(int64_t rows) {
-    if (rows != maxRows_) bCheck(SQLSetStmtAttr(get(), SQL_ATTR_MAX_ROWS, OdbcNumber(rows), 0));
-    maxRows_ = rows;
-}
-
 void COdbcStatement::ExecuteDirect(std::string_view sql) {
     RefuseZeros(sql);
     foundNoData_ = !bCheck(SQLExecDirect(get(), OdbcText(sql.data()), static_cast<SQLINTEGER>(sql.size())));

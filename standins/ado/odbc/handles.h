@@ -65,9 +65,6 @@ class COdbcStatement : public COdbcHandle {
 public:
     explicit COdbcStatement(const COdbcConnection& connection) : COdbcHandle(SQL_HANDLE_STMT, &connection) {}
 
-    /// Lets the driver stop after so many rows. 0 is no limit.
-    void SetMaxRows(int64_t rows);
-
     void ExecuteDirect(std::string_view sql);
     void Prepare(std::string_view sql);
     /// Runs the prepared statement. Throws unless there is a parameter for each marker.
@@ -100,7 +97,6 @@ public:
 private:
     /// A write that touched no row opens no cursor, even if it was to answer rows.
     bool foundNoData_ = false;
-    int64_t maxRows_ = 0;
     size_t markerCount_ = 0;
     std::vector<SQLLEN> lengths_;
 };

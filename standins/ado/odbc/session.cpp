@@ -29,6 +29,13 @@ StatementKind KindOfStatement(std::string_view sql, Product product) {
                : StatementKind::Other;
 }
 
+bool bCanEndWithLimit(std::string_view sqliteQuery) {
+    CSqlScanner scanner(sqliteQuery, Product::Sqlite);
+    while (!scanner.token().bIsLast() && !scanner.token().bIsOneOf({"LIMIT", "VALUES"}) && !scanner.token().bIs(';'))
+        scanner.Advance();
+    return scanner.token().kind == SqlToken::Kind::End;
+}
+
 std::string SavepointOf(int level) { return "SAVEPOINT kv_level_" + std::to_string(level); }
 
 /// How long we trust that no other process has changed a schema.
@@ -86,14 +93,17 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     if (traits_.product != Product::Sqlite) return std::make_unique<COdbcResult>(*this, Run(sql, values), sql);
 
     std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
-    const std::optional<std::string> translated = WithSqliteTimestamps(sql);
-    const bool isQuery = CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"});
-    if (isQuery) WatchSqliteSchema();
-    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values, isQuery ? maxRows : 0),
-                                         sql);
+    std::optional<std::string> translated = WithSqliteTimestamps(sql);
+    if (CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"})) {
+        WatchSqliteSchema();
+        // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
+        if (maxRows > 0 && bCanEndWithLimit(sql))
+            translated = translated.value_or(std::string(sql)) + "\nLIMIT " + std::to_string(maxRows);
+    }
+    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
 }
 
-CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters, int64_t maxRows) {
+CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters) {
     const StatementKind kind = KindOfStatement(sql, traits_.product);
     // PostgreSQL's driver can do this itself, but then loses the savepoints of nested transactions.
     const bool guarded = level_ > 0 && traits_.failureAbortsTransaction && kind != StatementKind::TransactionControl;
@@ -101,7 +111,7 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     if (guarded) RunUnguarded("SAVEPOINT kv_statement");
     CStatementLease statement;
     try {
-        statement = RunUnguarded(sql, parameters, maxRows);
+        statement = RunUnguarded(sql, parameters);
     } catch (const CProviderError& error) {
         if (kind != StatementKind::Data) NoteSchemaChange();
         if (guarded) {
@@ -116,12 +126,10 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     return statement;
 }
 
-CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters,
-                                           int64_t maxRows) {
+CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters) {
     if (broken_) throw CProviderError(E_FAIL, "The connection is broken; it must be closed.", "08S01");
     CStatementLease statement = statements_.Take(parameters.empty() ? std::string_view() : sql);
     statement->reusable = false;
-    statement->SetMaxRows(maxRows);
     parameters.empty() ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
     statement->reusable = true;
     return statement;

@@ -39,7 +39,7 @@ public:
     int nGetTransactionLevel() const { return level_; }
 
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
-    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {}, int64_t maxRows = 0);
+    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {});
     /// Runs a statement, and answers its rows with each value a text or NULL.
     std::vector<CRow> Query(std::string_view sql, std::initializer_list<ValueView> parameters = {});
 
@@ -56,7 +56,7 @@ public:
     void ForgetSchema();
 
 private:
-    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {}, int64_t maxRows = 0);
+    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {});
     void UndoFailedStatement();
     void WatchSqliteSchema();
     void NoteSchemaChange();
