@@ -367,14 +367,15 @@ TEST_F(ResultCursor, CountsRowsFromZeroInEveryDirection) {
         int64_t count;
         int64_t row;
         bool reached = true;
-    } moves[] = {{Last, 1, 19}, {Next, 1, 19, false}, {First, 1, 0},     {Previous, 1, 0, false},
-                 {Next, 1, 1},  {Last, 5, 15},        {Previous, 1, 14}, {Previous, 4, 10},
-                 {Next, 3, 13}, {Next, 7, 13, false}, {First, 3, 2}};
+    } moves[] = {{Last, 1, 19},        {Next, 1, 19, false}, {First, 1, 0},     {Previous, 1, 0, false},
+                 {Next, 1, 1},         {Last, 5, 15},        {Previous, 1, 14}, {Previous, 4, 10},
+                 {Next, 3, 13},        {Next, 7, 13, false}, {First, 3, 2},     {Last, 21, 19, false},
+                 {First, 21, 0, false}};
     for (const auto& m : moves) {
         SCOPED_TRACE(&m - moves);
         int64_t moved = 0;
         ASSERT_TRUE(m.count == 1 ? result.bMoveResult(m.direction, &error)
-                                 : result.bMoveResultBy(m.direction, m.count, &moved, &error));
+                                 : result.bMoveResultBy(m.direction, m.count, moved, &error));
         EXPECT_EQ(result.bIsEndOfData(), !m.reached);
         EXPECT_EQ(result.nGetRowCounter(), m.row);
         EXPECT_EQ(result.pCreateRecordsetCursor(&error)->nGetPosition(), m.row + 1);

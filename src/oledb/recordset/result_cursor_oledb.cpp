@@ -129,20 +129,17 @@ bool CSqlResultCursorOledb::bMoveResult(ReadDirection direction, CErrorState* er
     return direction > ReadDirection::Previous || bMove(move, error);
 }
 
-bool CSqlResultCursorOledb::bMoveResultBy(ReadDirection direction, int64_t count, int64_t* moved, CErrorState* error) {
-    if (moved) *moved = 0;
-    const auto move = [&](CAdoRecordsetCursor& rows) -> std::optional<int64_t> {
-        switch (direction) {
-            case ReadDirection::First:
-                return RowIf(rows.bMoveFirstRow() && rows.bMoveRows(count - 1, moved), count - 1);
-            case ReadDirection::Next: return RowIf(rows.bMoveRows(count, moved), rowCounter_ + count);
-            case ReadDirection::Previous: return RowIf(rows.bMoveRows(-count, moved), rowCounter_ - count);
-            default:
-                if (!rows.bMoveLastRow() || !rows.bMoveRows(1 - count, moved)) return std::nullopt;
-                return rows.nGetRecordCount() - count;
-        }
-    };
-    return direction > ReadDirection::Previous || bMove(move, error);
+bool CSqlResultCursorOledb::bMoveResultBy(ReadDirection direction, int64_t count, int64_t& moved, CErrorState* error) {
+    moved = 0;
+    if (direction > ReadDirection::Previous) return true;
+    if (direction == ReadDirection::First || direction == ReadDirection::Last) {
+        if (!bMoveResult(direction, error)) return false;
+        if (endOfData_) return true;
+        --count;
+    }
+    const int64_t rows = direction == ReadDirection::First || direction == ReadDirection::Next ? count : -count;
+    return bMove([&](CAdoRecordsetCursor& cursor) { return RowIf(cursor.bMoveRows(rows, &moved), rowCounter_ + rows); },
+                 error);
 }
 
 bool CSqlResultCursorOledb::bReadColumn(CValueConverter& converter, int32_t column, CErrorState* error) {

@@ -33,9 +33,9 @@ public:
     /// Moves by one row, also after the end of the data. bIsEndOfData then tells whether no row was reached; the row
     /// counter changes only when one was.
     bool bMoveResult(ReadDirection direction, CErrorState* error);
-    /// The same by `count` rows; First and Last go to the row of that number from their end. `moved` may be null: see
-    /// CAdoRecordsetCursor::bMoveRows.
-    bool bMoveResultBy(ReadDirection direction, int64_t count, int64_t* moved, CErrorState* error);
+    /// The same by `count` rows; First and Last go to their end, and count that row as the first. `moved` is what
+    /// CAdoRecordsetCursor::bMoveRows tells of the rest of the way.
+    bool bMoveResultBy(ReadDirection direction, int64_t count, int64_t& moved, CErrorState* error);
     /// The recordset has been put on the row of that index by its bookmark.
     void SetCurrentRow(int64_t index) {
         rowCounter_ = index;

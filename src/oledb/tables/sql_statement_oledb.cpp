@@ -85,7 +85,7 @@ bool CSqlStatementOledb::bFetchRow(ReadDirection direction, int64_t count, RowMo
 
     CSqlResultCursorOledb& rows = result();
     int64_t moved = 0;
-    if (!(count == 1 ? rows.bMoveResult(direction, error) : rows.bMoveResultBy(direction, count, &moved, error))) {
+    if (!(count == 1 ? rows.bMoveResult(direction, error) : rows.bMoveResultBy(direction, count, moved, error))) {
         return false;
     }
     position_ = rows.nGetRowCounter();
