@@ -98,15 +98,23 @@ private:
         CSqlItem& item = *leaf.item_;
         const bool comparesDigits = nComparisonMode(item, leaf.operator_) != IT_NONE;
         const std::u16string prefix = WideTextOfValue(leaf.value_, connection_);
-        CWideString pattern = CSqlQuery::bBuildLikePattern(
-            std::u16string_view(prefix).substr(0, comparesDigits ? item.nGetDataLength() : prefix.size()));
-        pattern += u'%';
-
-        const Ref<CValueConverter> converter = pNewConverter(nullptr, pattern.view());
+        const size_t length = comparesDigits ? item.nGetDataLength() : prefix.size();
+        const Ref<CValueConverter> converter = pNewConverter(nullptr, PatternOfPrefix(prefix.substr(0, length)));
         if (comparesDigits && !converter->bConvertToColumnType(IT_TEXT, /*noPadding=*/true, error_)) return false;
         return bWriteColumn(item, leaf.operator_) && bAppend(leaf.operator_ == CO_EQUAL ? u" LIKE " : u" NOT LIKE ") &&
                query_.bAddParameterMarkerAt(
                    *converter, {.flags = ParameterFlag::Pattern, .item = comparesDigits ? nullptr : &item});
+    }
+
+    CTypedValue PatternOfPrefix(std::u16string_view prefix) const {
+        CSqlTextBuffer pattern;
+        pattern.Assign(CSqlQuery::bBuildLikePattern(prefix));
+        // The query leaves the brackets of an Access pattern alone, since a host's own pattern may mean them.
+        if (connection_.nGetDialect() == SQLD_ACCESS && connection_.GetLikeTexts().escapePercentPrefix.view() == u"[") {
+            pattern.ReplaceCharWithText(u'[', u"[[]");
+        }
+        pattern.AppendWideText(u"%");
+        return pattern.pGetWideText();
     }
 
     bool bWritePrefixRange(const CCondition& leaf) {

@@ -9,6 +9,7 @@ eConditionOperator nStrict(eConditionOperator operation) {
 
 Ref<CCondition> pCompareWithMomentPrefix(const KeyPart& part, eConditionOperator operation, KeyBuildFlags flags) {
     const PrefixRange range(*part.item, part.value);
+    flags.set(KeyBuildFlag::Generic, false);
     if (operation == CO_LESS || operation == CO_GREATER_OR_EQUAL) {
         return CCondition::pNewLeaf(operation, *part.item, range.start, flags);
     }
@@ -24,6 +25,11 @@ Ref<CCondition> pCompare(const KeyPart& part, eConditionOperator operation, KeyB
     const auto generic = [&](eConditionOperator test) {
         return CCondition::pNewLeaf(test, *part.item, part.value, flags.with(KeyBuildFlag::Generic));
     };
+    if (part.lies != Lies::At) {
+        if (operation == CO_EQUAL) return CCondition::pNewConstant(false);
+        if (nStrict(operation) == CO_GREATER) return exact(part.lies == Lies::After ? CO_GREATER : CO_GREATER_OR_EQUAL);
+        return exact(part.lies == Lies::After ? CO_LESS_OR_EQUAL : CO_LESS);
+    }
     if (!part.prefix) return exact(operation);
     if (operation == CO_EQUAL) return generic(CO_EQUAL);
     if (bIsMomentItemType(part.item->nGetTypeCode())) return pCompareWithMomentPrefix(part, operation, flags);

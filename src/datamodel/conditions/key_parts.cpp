@@ -115,11 +115,12 @@ bool bConvertToOtherType(KeyPart& part) {
     CValueConverter converter(part.item->pGetItemConnection());
     converter.InitHostValue(type);
     if (!converter.bSetFromTypedValue(part.value, nullptr)) return false;
-    CTypedValue real;
-    const bool hasFraction = bIsIntegerKind(type) && !bIsIntegerKind(part.value.nGetType()) &&
-                             !bValueFailed(nConvertValue(part.value, HT_REAL8, real)) &&
-                             real.As<double>() != std::trunc(real.As<double>());
-    part.value = hasFraction ? real : converter.GetTypedValue();
+    if (CTypedValue asked, kept; bIsIntegerKind(type) && !bValueFailed(nConvertValue(part.value, HT_REAL8, asked)) &&
+                                 !bValueFailed(nConvertValue(converter.GetTypedValue(), HT_REAL8, kept))) {
+        const double lost = asked.As<double>() - kept.As<double>();
+        if (lost != 0 && std::abs(lost) < 1) part.lies = lost > 0 ? Lies::After : Lies::Before;
+    }
+    part.value = converter.GetTypedValue();
     return true;
 }
 

@@ -33,12 +33,17 @@ bool bIsComponentDescending(const CSqlItem& key, uint32_t index);
 /// The same for a key of one column, which only the ORDER BY of a query that can be written to turns round.
 bool bIsSortedDescending(const CSqlItem& item);
 
+/// Where a value lies that can only be written approximately: nothing comes between it and what is written.
+enum class Lies { At, Before, After };
+
 struct KeyPart {
     Ref<CSqlItem> item;
     bool descending = false;
     CTypedValue value = {};
     /// The value is a text that the item's text or digits start with.
     bool prefix = false;
+    /// For a fraction, beside the integer that is the value.
+    Lies lies = Lies::At;
 };
 
 /// The plain items of a key, without values.
@@ -47,9 +52,8 @@ std::vector<KeyPart> PartsOfKey(CSqlItem& key);
 /// Gives the part the value that its item has in `record`.
 bool bReadKeyPart(KeyPart& part, const CRecord& record, CErrorState* error);
 
-/// Gives the part's value its item's type, unless that would make it another value: a fraction stays one, and a text
-/// keeps all its characters. The part stays a prefix only where the item has prefixes. Error 53 when it does not
-/// convert.
+/// Gives the part's value its item's type, except that a text keeps all its characters. The part stays a prefix only
+/// where the item has prefixes. Error 53 when it does not convert.
 bool bConvertKeyPart(KeyPart& part, CErrorState* error);
 
 /// What the buffer of a composite key holds, whose components follow each other in their record form.

@@ -1,7 +1,6 @@
 #include "datamodel/indexes/index_keys.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/calendar/calendar_date.h"
 #include "foundation/text/code_pages.h"
@@ -12,8 +11,6 @@
 
 namespace korvan {
 namespace {
-
-using Lies = SearchKey::Lies;
 
 constexpr char kNullMark = 0, kValueMark = 1;
 
@@ -63,17 +60,15 @@ void AppendCharacters(IndexKey& key, const KeyPart& part) {
     }
 }
 
-Lies AppendNumber(IndexKey& key, const KeyPart& part) {
+void AppendNumber(IndexKey& key, const KeyPart& part) {
     const eHostType type = nStoredType(*part.item);
     const std::span<std::byte> image = AppendZeros(key, nImageSize(*part.item));
-    if (type == HT_NUMERIC) {
+    if (type != HT_NUMERIC) {
+        nValueToRawThunk(part.value, image, type, 0, 0);
+    } else if (auto* numeric = part.value.As<INumeric*>()) {
         // Whatever its precision, so that a searched value is not rounded.
-        if (auto* numeric = part.value.As<INumeric*>()) numeric->WriteSortKey(image.data());
-        return Lies::At;
+        numeric->WriteSortKey(image.data());
     }
-    const bool isFraction = part.value.nGetType() == HT_REAL8 && type != HT_REAL8;
-    nValueToRawThunk(isFraction ? CTypedValue(std::trunc(part.value.As<double>())) : part.value, image, type, 0, 0);
-    return !isFraction ? Lies::At : part.value.As<double>() < 0 ? Lies::Before : Lies::After;
 }
 
 }  // namespace
@@ -109,7 +104,7 @@ Lies CIndexKeys::AppendPart(IndexKey& key, const KeyPart& part) const {
     const bool isNull = item.bIsEmptyTypedValue(part.value) || part.value.bIsNullOrUntyped();
     key += isNull ? kNullMark : kValueMark;
 
-    Lies lies = Lies::At;
+    Lies lies = part.lies;
     const bool isText = bIsTextItemType(item.nGetTypeCode());
     if (isNull) {
         // Zeros stand for the image.
@@ -119,7 +114,7 @@ Lies CIndexKeys::AppendPart(IndexKey& key, const KeyPart& part) const {
         AppendCharacters(key, part);
         if (isText && item.nGetHostType() != HT_STRING && bIsWideTextKind(part.value.nGetType())) lies = Lies::After;
     } else {
-        lies = AppendNumber(key, part);
+        AppendNumber(key, part);
     }
 
     if (item_->bIsMemo()) {

@@ -13,8 +13,6 @@ using IndexKey = std::string;
 
 /// A place among the keys, which a searched value stands for.
 struct SearchKey {
-    enum class Lies { At, Before, After };
-
     IndexKey prefix;
     /// The value matches the keys that start with the prefix, or no key at all: it then lies just beside those.
     Lies lies = Lies::At;
@@ -34,7 +32,7 @@ public:
 
 private:
     /// Answers where the value lies from what could be written of it.
-    SearchKey::Lies AppendPart(IndexKey& key, const KeyPart& part) const;
+    Lies AppendPart(IndexKey& key, const KeyPart& part) const;
 
     Ref<CSqlItem> item_;
     std::vector<KeyPart> parts_;

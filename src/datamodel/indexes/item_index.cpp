@@ -44,7 +44,7 @@ bool CItemIndex::bMove(ReadDirection direction, int64_t count, const CItemValue&
         int64_t before = fromFirst ? 0 : nGetKeyCount();
         if (SearchKey key; !search.empty()) {
             if (!keys_.bGetSearchKey(search.value(), !search.bIsExact(), key, error)) return false;
-            const bool including = key.lies == SearchKey::Lies::At ? !fromFirst : key.lies == SearchKey::Lies::After;
+            const bool including = key.lies == Lies::At ? !fromFirst : key.lies == Lies::After;
             before = index_->nCountUpTo(key.prefix, including);
         }
         target = fromFirst ? before - 1 + count : before - count;
