@@ -1,0 +1,291 @@
+// Searches and range filters on keys of every type.
+#include <climits>
+
+#include "scenarios/scenario.h"
+
+namespace korvan::test {
+namespace {
+
+using Ids = std::vector<int64_t>;
+
+CTypedValue Ansi(std::string_view text) { return {HT_ANSI_PTR, text.data(), text.size()}; }
+
+/// The buffer of a composite key, followed by more bytes.
+CTypedValue Extended(const CTypedValue& key, std::string_view more) {
+    std::string bytes(reinterpret_cast<const char*>(key.bytes().data()), key.bytes().size());
+    bytes += more;
+    return {HT_BUFFER, bytes.data(), bytes.size()};
+}
+
+class Searching : public Scenario {
+protected:
+    /// Makes and opens a table of `columns` and "Id", which numbers the rows from 1. They are written as SQL, and go
+    /// in from the last to the first.
+    void MakeTableOf(std::vector<Column> columns, const std::string& definitions, const Lines& rows) {
+        table.reset();
+        const std::string name = "T" + std::to_string(++tables_);
+        RunSql("CREATE TABLE \"" + name + "\" (\"Id\" INTEGER PRIMARY KEY, " + definitions + ")");
+        for (size_t id = rows.size(); id > 0; --id) {
+            RunSql("INSERT INTO \"" + name + "\" VALUES (" + std::to_string(id) + ", " + rows[id - 1] + ")");
+        }
+        columns.insert(columns.begin(), Column(u"Id", IT_INT4).Primary());
+        table.emplace(connection, DeclareTable(FromUtf8(name), std::move(columns)));
+        table->Open();
+    }
+
+    void MakeTable(Column key, const std::string& type, const Lines& values) {
+        MakeTableOf({key.Key().NotNull()}, "\"K\" " + type + " NOT NULL", values);
+    }
+
+    int64_t Id() { return table->bIsOut(u"K") ? 0 : IntegerOf(table->Get(u"Id")); }
+
+    /// The rows that a search finds, and then goes on finding.
+    Ids Matches(const CTypedValue& value, SearchOption option) {
+        Ids ids;
+        for (table->Search(u"K", value, option); !table->bIsOut(u"K") && table->bIsFound(u"K"); table->Next(u"K")) {
+            ids.push_back(Id());
+        }
+        return ids;
+    }
+
+    /// Where a search from the first and one from the last land; 0 is outside.
+    Ids Landings(const CTypedValue& value, SearchOption option = SearchOption::Exact) {
+        Ids ids;
+        for (const ReadDirection from : {ReadDirection::First, ReadDirection::Last}) {
+            table->Search(u"K", value, option, from);
+            ids.push_back(Id());
+        }
+        return ids;
+    }
+
+    Ids Filtered(const Bound& lower, const Bound& upper) {
+        table->SetFilter(u"K", lower, upper);
+        Ids ids;
+        for (bool inside = table->First(u"K"); inside; inside = table->Next(u"K")) ids.push_back(Id());
+        EXPECT_EQ(table->Count(), std::ssize(ids));
+        table->DisableFilter(u"K");
+        return ids;
+    }
+
+    std::optional<CHostTable> table;
+
+private:
+    int tables_ = 0;
+};
+KV_ON_EVERY_DATABASE(Searching);
+
+TEST_P(Searching, WildcardsBackslashesAndQuotesStandForThemselves) {
+    const std::u16string texts[] = {u"a%c",   u"a_c",   u"a\\c",  u"a'c", u"a''c",
+                                    u"a\\%c", u"a[b]c", u"a\\'c", u"b\\", u"b' OR '1'='1"};
+    for (const eItemType type : {IT_TEXT, IT_WTEXT}) {
+        MakeTable(Column(u"K", type, 20), "VARCHAR(20)", {});
+        int32_t id = 0;
+        for (const std::u16string_view text : texts) table->AddRecord({{u"Id", ++id}, {u"K", text}});
+        table->AddRecord({{u"Id", 100}, {u"K", u"abc"}});
+        table->AddRecord({{u"Id", 101}, {u"K", u"ac"}});
+
+        id = 0;
+        for (const std::u16string_view text : texts) {
+            SCOPED_TRACE(ToUtf8(text));
+            EXPECT_EQ(Matches(text, SearchOption::Exact), Ids{++id});
+            EXPECT_EQ(Matches(text, SearchOption::Generic), Ids{id});
+            EXPECT_EQ(Filtered({text}, {text}), Ids{id});
+        }
+        EXPECT_EQ(Matches(u"a%", SearchOption::Generic), Ids{1});
+        EXPECT_EQ(Matches(u"a_", SearchOption::Generic), Ids{2});
+        EXPECT_EQ(Matches(u"%", SearchOption::Generic), Ids{});
+    }
+}
+
+TEST_P(Searching, AValueThatTheColumnCannotHoldMatchesNothing) {
+    MakeTable(Column(u"K", IT_TEXT, 3), "VARCHAR(3)", {"'?'", "'abc'", "'b'"});
+    for (const SearchOption option : {SearchOption::Exact, SearchOption::Generic}) {
+        EXPECT_EQ(Matches(u"abcd", option), Ids{});
+        EXPECT_EQ(Landings(u"abcd", option), (Ids{3, 2}));
+        EXPECT_EQ(Matches(u"Ж", option), Ids{});
+    }
+    MakeTable(Column(u"K", IT_INT4), "INTEGER", {"1", "2"});
+    EXPECT_EQ(Matches(1.5, SearchOption::Exact), Ids{});
+    EXPECT_EQ(Landings(1.5), (Ids{2, 1}));
+}
+
+TEST_P(Searching, EveryKeyTypeIsSearchedAndFiltered) {
+    // The rows are low, middle, middle, high; `absent` lies between the middle and the high value.
+    struct Case {
+        Column key;
+        std::string type, low, middle, high;
+        CTypedValue value, absent;
+    };
+    std::vector<Case> cases = {
+        {{u"K", IT_INT2}, "SMALLINT", "-32768", "-1", "32767", -1, 0},
+        {{u"K", IT_UINT1}, "SMALLINT", "0", "128", "255", 128, 200},
+        {{u"K", IT_INT8},
+         "BIGINT",
+         "-5",
+         "9007199254740993",
+         "9007199254740995",
+         u"9007199254740993",
+         u"9007199254740994"},
+        {{u"K", IT_REAL8}, "DOUBLE PRECISION", "-1e100", "0.1", "1e100", 0.1, 0.2},
+        {{u"K", IT_REAL4}, traits().floatType, "-1", "0.25", "8", 0.25, 0.5},
+        {{u"K", IT_CURRENCY}, "DECIMAL(18, 4)", "-0.01", "19.99", "20", u"19.99", u"19.995"},
+        {{u"K", IT_NUMERIC, 6, 2}, "DECIMAL(8, 2)", "-0.01", "19.99", "20", u"19.99", u"19.994"},
+        {{u"K", IT_CHAR}, "CHAR(1)", "'a'", "'m'", "'z'", u"m", u"n"},
+        {{u"K", IT_TEXT, 8}, "VARCHAR(8)", "'ab'", "'abc'", "'b'", u"abc", u"abd"},
+        {{u"K", IT_WTEXT, 8}, "VARCHAR(8)", "'a'", "'жа'", "'я'", u"жа", u"жб"},
+        {{u"K", IT_DATE}, "DATE", "'1999-12-31'", "'2024-02-29'", "'2024-03-02'", u"20240229", u"20240301"},
+        {{u"K", IT_DATETIME},
+         traits().timestampType,
+         "'2024-02-29 10:00:00.125'",
+         "'2024-02-29 10:00:00.250'",
+         "'2024-02-29 10:00:01.500'",
+         u"20240229100000250",
+         u"20240229100000251"},
+    };
+    if (traits().hasToChar) {
+        cases.push_back({{u"K", IT_TIME}, "TIME", "'00:00:01'", "'09:30:00'", "'23:59:59'", u"093000", u"100000"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        MakeTable(c.key, c.type, {c.low, c.middle, c.middle, c.high});
+        EXPECT_EQ(Matches(c.value, SearchOption::Exact), (Ids{2, 3}));
+        EXPECT_EQ(Matches(c.value, SearchOption::Generic), (Ids{2, 3}));
+        EXPECT_EQ(Matches(c.absent, SearchOption::Exact), Ids{});
+        EXPECT_EQ(Landings(c.absent), (Ids{4, 3}));
+        EXPECT_EQ(Filtered({c.value}, {}), (Ids{2, 3, 4}));
+        EXPECT_EQ(Filtered({c.value, false}, {}), Ids{4});
+        EXPECT_EQ(Filtered({}, {c.value, false}), Ids{1});
+        EXPECT_EQ(Filtered({c.value}, {c.absent}), (Ids{2, 3}));
+
+        // Going back from a search starts from the values of the record.
+        table->Search(u"K", c.absent);
+        for (const int64_t id : {3, 2, 1, 0}) {
+            table->Previous(u"K");
+            EXPECT_EQ(Id(), id);
+        }
+    }
+}
+
+TEST_P(Searching, APrefixOfATextOrOfDigitsFindsAllThatStartWithIt) {
+    // The second and third rows start with `prefix`; nothing starts with `absent`, which lies before the fourth.
+    struct Case {
+        Column key;
+        std::string type;
+        Lines values;
+        std::string prefix;
+        CTypedValue absent;
+    };
+    std::vector<Case> cases = {
+        {{u"K", IT_TEXT, 8}, "VARCHAR(8)", {"'a'", "'ab'", "'abzz'", "'b'"}, "ab", u"ac"},
+        {{u"K", IT_WTEXT, 8}, "VARCHAR(8)", {"'a'", "'ab'", "'abя'", "'b'"}, "ab", u"ac"},
+        {{u"K", IT_DATE},
+         "DATE",
+         {"'2023-11-30'", "'2023-12-01'", "'2023-12-31'", "'2024-02-01'"},
+         "202312",
+         u"202401"},
+        {{u"K", IT_DATETIME},
+         traits().timestampType,
+         {"'2024-02-28 23:59:59.999'", "'2024-02-29 00:00:00.001'", "'2024-02-29 23:59:59.999'",
+          "'2024-03-01 01:00:00.001'"},
+         "20240229",
+         u"2024030100"},
+    };
+    if (traits().hasToChar) {
+        cases.push_back(
+            {{u"K", IT_TIME}, "TIME", {"'08:59:59'", "'09:00:00'", "'09:59:59'", "'11:00:00'"}, "09", u"10"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        MakeTable(c.key, c.type, c.values);
+        const CTypedValue prefix = Ansi(c.prefix), beyond = Ansi(c.prefix + "\xFF");
+        EXPECT_EQ(Matches(prefix, SearchOption::Generic), (Ids{2, 3}));
+        EXPECT_EQ(Landings(prefix, SearchOption::Generic), (Ids{2, 3}));
+        EXPECT_EQ(Landings(c.absent, SearchOption::Generic), (Ids{4, 3}));
+        EXPECT_EQ(Filtered({prefix}, {beyond}), (Ids{2, 3}));
+        EXPECT_EQ(Filtered({beyond, false}, {}), Ids{4});
+        EXPECT_EQ(Filtered({u""}, {Ansi("\xFF")}), (Ids{1, 2, 3, 4}));
+
+        table->Search(u"K", prefix, SearchOption::Generic);
+        table->Move(u"K", ReadDirection::Next, 2);
+        EXPECT_EQ(Id(), 4);
+        EXPECT_FALSE(table->bIsFound(u"K"));
+    }
+}
+
+TEST_P(Searching, TheEndsOfARangeAreOpenOnlyOnTheirOwnSide) {
+    MakeTable(Column(u"K", IT_UINT1), "SMALLINT", {"0", "7", "255"});
+    const CTypedValue smallest = ValueAs(HT_UINT1, 0), largest = ValueAs(HT_UINT1, 255);
+    EXPECT_EQ(Filtered({smallest}, {largest}), (Ids{1, 2, 3}));
+    EXPECT_EQ(Filtered({smallest, false}, {largest, false}), Ids{2});
+    EXPECT_EQ(Filtered({}, {smallest}), Ids{1});
+    EXPECT_EQ(Filtered({largest}, {}), Ids{3});
+    EXPECT_EQ(Filtered({INT_MIN}, {INT_MAX}), (Ids{1, 2, 3}));
+}
+
+TEST_P(Searching, ACompositeKeyIsSearchedByItsFirstComponents) {
+    MakeTableOf({Column(u"City", IT_TEXT, 4).NotNull(), Column(u"Zone", IT_INT4).NotNull(),
+                 Column(u"Name", IT_WTEXT, 4).NotNull(), CompositeKey(u"K", {u"City", u"Zone", u"Name"})},
+                R"("City" VARCHAR(4), "Zone" INTEGER, "Name" VARCHAR(4))",
+                {"'bern', 9, 'a'", "'oslo', -3, 'z'", "'oslo', 255, 'ann'", "'oslo', 255, 'anna'", "'oslo', 255, 'bo'",
+                 "'oslo', 256, 'a'", "'rome', 1, 'a'"});
+    const auto key = [&](std::initializer_list<CTypedValue> values) { return table->CompositeValue(u"K", values); };
+    using namespace std::string_view_literals;
+
+    EXPECT_EQ(Matches(key({u"oslo", 255, u"ann"}), SearchOption::Exact), Ids{3});
+    EXPECT_EQ(Landings(key({u"oslo", 255, u"b"})), (Ids{5, 4}));
+    EXPECT_EQ(Landings(key({u"oslo"})), (Ids{3, 2}));
+    EXPECT_EQ(Matches(Ansi("os"), SearchOption::Generic), (Ids{2, 3, 4, 5, 6}));
+    EXPECT_EQ(Matches(key({u"oslo", 255}), SearchOption::Generic), (Ids{3, 4, 5}));
+    EXPECT_EQ(Matches(Extended(key({u"oslo", 255}), "a\0"sv), SearchOption::Generic), (Ids{3, 4}));
+    EXPECT_EQ(Landings(key({u"oslo", 100}), SearchOption::Generic), (Ids{3, 2}));
+
+    EXPECT_EQ(Filtered({Extended(key({u"oslo"}), "\0"sv)}, {Extended(key({u"oslo"}), "\xFF")}), (Ids{2, 3, 4, 5, 6}));
+    EXPECT_EQ(Filtered({key({u"bern", 10})}, {key({u"oslo", 255})}), (Ids{2, 3, 4, 5}));
+    EXPECT_EQ(Filtered({key({u"oslo", 255, u"ann"}), false}, {key({u"rome", 1, u"a"}), false}), (Ids{4, 5, 6}));
+    EXPECT_EQ(Filtered({key({u"oslo", 255})}, {Extended(key({u"oslo", 255}), "a\0\xFF\xFF"sv)}), (Ids{3, 4}));
+}
+
+TEST_P(Searching, ADescendingComponentIsSearchedInTheOrderItIsBrowsed) {
+    MakeTableOf({Column(u"A", IT_INT4).NotNull(), Column(u"B", IT_TEXT, 2).NotNull(),
+                 CompositeKey(u"K", {u"A", Descending(u"B")})},
+                R"("A" INTEGER, "B" VARCHAR(2))", {"1, 'z'", "1, 'mb'", "1, 'ma'", "1, 'a'", "2, 'z'"});
+    const auto key = [&](std::initializer_list<CTypedValue> values) { return table->CompositeValue(u"K", values); };
+    EXPECT_EQ(Landings(key({1, u"n"})), (Ids{2, 1}));
+    EXPECT_EQ(Landings(Extended(key({1}), "m"), SearchOption::Generic), (Ids{2, 3}));
+    EXPECT_EQ(Landings(Extended(key({1}), "c"), SearchOption::Generic), (Ids{4, 3}));
+    EXPECT_EQ(Filtered({key({1, u"ma"})}, {key({2, u"z"}), false}), (Ids{3, 4}));
+}
+
+using SearchingAmongNulls = Searching;
+KV_ON_DATABASES_WITH(SearchingAmongNulls, sortsNullFirst);
+
+TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
+    const struct {
+        Column key;
+        std::string type, zero, one;
+        CTypedValue value;
+    } cases[] = {
+        {{u"K", IT_INT4}, "INTEGER", "0", "1", 1},
+        {{u"K", IT_BOOLEAN}, "BOOLEAN", "0", "1", 1},
+        {{u"K", IT_TEXT, 3}, "VARCHAR(3)", "''", "'a'", u"a"},
+        {{u"K", IT_WTEXT, 3}, "VARCHAR(3)", "''", "'a'", u"a"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.type);
+        MakeTableOf({c.key.Key()}, "\"K\" " + c.type, {"NULL", "NULL", c.zero, c.zero, c.one});
+        EXPECT_EQ(Matches(CTypedValue::Null(HT_INT4), SearchOption::Exact), (Ids{1, 2}));
+        ASSERT_TRUE(table->Search(u"K", c.value));
+        // The end of a transaction makes each step start from the record.
+        const auto step = [&](ReadDirection direction) {
+            connection.Begin();
+            connection.Commit();
+            table->Move(u"K", direction, 1);
+            return Id();
+        };
+        for (const int64_t id : {4, 3, 2, 1}) EXPECT_EQ(step(ReadDirection::Previous), id);
+        for (const int64_t id : {2, 3, 4, 5, 0}) EXPECT_EQ(step(ReadDirection::Next), id);
+    }
+}
+
+}  // namespace
+}  // namespace korvan::test
