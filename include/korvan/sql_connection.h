@@ -62,7 +62,7 @@ public:
     virtual Bool32 Disconnect(uint32_t connection) = 0;
     virtual void Reserved17() {}
 
-    /// One line an object. `options` are CatalogueOption bits; on Oracle `condition` names the owner, or is null.
+    /// One line an object. `options` are CatalogueOption bits. `condition` is not used over OLE DB.
     virtual Bool32 bListConnectionObjects(CTypedValue* list, uint32_t connection, const char16_t* condition,
                                           uint32_t options, IErrorState** error) = 0;
     /// One line a column.

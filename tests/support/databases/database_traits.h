@@ -46,6 +46,10 @@ struct DatabaseTraits {
     bool lowersBareNames;
     /// Otherwise a foreign key is reported under a name made up for it.
     bool reportsForeignKeyNames;
+    bool hasInformationSchema;
+    bool hasShowCreateTable;
+    /// One of the system tables that a database with an automatic identifier lists, or null when it lists none.
+    const char* systemTable;
 
     /// `name` as an identifier that keeps its case.
     std::string Quote(std::string_view name) const { return nameQuote + std::string(name) + nameQuote; }
@@ -73,6 +77,9 @@ inline constexpr DatabaseTraits kSqlite{
     .undoesSchemaChanges = true,
     .lowersBareNames = false,
     .reportsForeignKeyNames = false,
+    .hasInformationSchema = false,
+    .hasShowCreateTable = false,
+    .systemTable = "sqlite_sequence",
 };
 
 inline constexpr DatabaseTraits kMariaDb{
@@ -97,6 +104,9 @@ inline constexpr DatabaseTraits kMariaDb{
     .undoesSchemaChanges = false,
     .lowersBareNames = false,
     .reportsForeignKeyNames = true,
+    .hasInformationSchema = true,
+    .hasShowCreateTable = true,
+    .systemTable = nullptr,
 };
 
 inline constexpr DatabaseTraits kPostgreSql{
@@ -121,6 +131,9 @@ inline constexpr DatabaseTraits kPostgreSql{
     .undoesSchemaChanges = true,
     .lowersBareNames = true,
     .reportsForeignKeyNames = true,
+    .hasInformationSchema = true,
+    .hasShowCreateTable = false,
+    .systemTable = "pg_class",
 };
 
 /// The databases that this run asks for, or all of them when it does not say. With `having`, only those of which that
