@@ -19,7 +19,14 @@ CDriver* gDriver = nullptr;
 CDriver::CDriver() : tables_(std::make_unique<Tables>()) {}
 
 CDriver::~CDriver() {
-    if (gDriver == this) gDriver = nullptr;
+    CDriver** link = &gDriver;
+    while (*link && *link != this) link = &(*link)->older_;
+    if (*link) *link = older_;
+}
+
+void CDriver::BecomeCurrent() {
+    const CLibraryLock lock;
+    older_ = std::exchange(gDriver, this);
 }
 
 void CDriver::AddRef() {
@@ -47,9 +54,10 @@ void CDriver::Empty() {
     if (sqlConnection_) sqlConnection_->ReleaseSqlConnectionObject();
     sqlConnection_ = nullptr;
 
-    // Closing rolls back an open transaction now, even if the host still has an object that holds the connection.
+    // The host may still have an object that holds a connection, and a provider does not close inside a transaction.
     for (const auto& [key, filed] : tables_->connections) {
         CConnection& connection = *filed.connection;
+        while (connection.bInTransaction() && connection.bRollbackTransaction({}, nullptr)) continue;
         if (connection.bIsOpen()) connection.bClose(nullptr);
         while (connection.bDropHostHold()) ReleaseObject(&connection);
     }

@@ -91,6 +91,9 @@ public:
     Bool32 bIsConnectionOpen(IConnectionDescription* description, const char16_t* argument, IErrorState** out) override;
     void Destroy() override;
 
+    /// Makes this object gDriver. When it goes, the one before it takes over again.
+    void BecomeCurrent();
+
     // Factories. A failed allocation throws, as everywhere.
     virtual Ref<CConnection> pCreateConnection(std::u16string_view name, IConnectionDescription& description) = 0;
     /// Null in the framework, which then lists nothing.
@@ -198,6 +201,7 @@ private:
     void ReleaseConnectionCursors(const CConnection& connection);
 
     uint32_t references_ = 0;
+    CDriver* older_ = nullptr;
     bool handshakeDone_ = false;
     std::unique_ptr<Tables> tables_;
     Ref<CSqlConnection> sqlConnection_;
@@ -206,7 +210,7 @@ private:
     uint64_t hostValue_ = 0;
 };
 
-/// The driver object last handed to the host; null once it is released.
+/// The youngest driver object that the host has not released, or null.
 extern CDriver* gDriver;
 
 /// A converter for `connection`, prepared by `item` when one is given, else as an empty value of `type`. Null on

@@ -25,8 +25,6 @@ std::u16string_view pNameOfConnection(IConnectionDescription& description) {
 template <class Work>
 auto CDriver::RunOnConnection(IConnectionDescription* description, IErrorState** out, Work work) {
     return RunHostCall(out, [&](CErrorState& error) {
-        // The host may have released a younger driver object since.
-        if (!gDriver) gDriver = this;
         const ConnectionRef connection = pFindByName(*description);
         return work(*connection, error);
     });

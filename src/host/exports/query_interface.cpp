@@ -8,12 +8,13 @@ namespace korvan {
 // An earlier driver object is the host's to release.
 KV_EXPORT IDriver* piQueryInterface() {
     try {
-        gDriver = new CDriverOledb;
+        CDriver* driver = new CDriverOledb;
+        driver->AddRef();
+        driver->BecomeCurrent();
+        return driver;
     } catch (...) {
         return nullptr;
     }
-    gDriver->AddRef();
-    return gDriver;
 }
 
 }  // namespace korvan
