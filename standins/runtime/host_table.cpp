@@ -46,7 +46,7 @@ CHostTable::CHostTable(CHostConnection& connection, const QueryRequest& query, i
     : handle_(connection.host().nNewFileId(), context) {
     Checked([&](IErrorState** error) {
         return connection.driver().bExecuteQueryInContext(&entry_, &handle_, query.sql.c_str(),
-                                                          connection.description(), query.structure,
+                                                          connection.description(), query.structure.get(),
                                                           query.options.bits(), query.key, nullptr, error);
     });
     if (entry_) description_ = Ref<ITableDesc>::Adopt(entry_->pGetHostInterface());

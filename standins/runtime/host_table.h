@@ -14,6 +14,7 @@
 #include "korvan/handle.h"
 #include "korvan/typed_value.h"
 #include "standins/runtime/host.h"
+#include "standins/runtime/query_analyser.h"
 
 namespace korvan::runtime {
 
@@ -32,14 +33,6 @@ public:
 private:
     int64_t fileId_;
     int64_t context_;
-};
-
-struct QueryRequest {
-    std::u16string sql;
-    /// The host's analysis of the text, if it has one.
-    IQueryStructure* structure = nullptr;
-    QueryOptions options = {};
-    const KeyRequest* key = nullptr;
 };
 
 /// One side of a filter. Without a value it is open.
