@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "scenarios/scenario.h"
+#include "standins/runtime/query_analyser.h"
 
 namespace korvan::test {
 namespace {
@@ -37,6 +38,11 @@ protected:
         MakeTableOf({key.Key().NotNull()}, "\"K\" " + type + " NOT NULL", values);
     }
 
+    void EndTransaction() {
+        connection.Begin();
+        connection.Commit();
+    }
+
     int64_t Id() { return table->bIsOut(u"K") ? 0 : IntegerOf(table->Get(u"Id")); }
 
     /// The rows that a search finds, and then goes on finding.
@@ -44,6 +50,8 @@ protected:
         Ids ids;
         for (table->Search(u"K", value, option); !table->bIsOut(u"K") && table->bIsFound(u"K"); table->Next(u"K")) {
             ids.push_back(Id());
+            // The end of a transaction makes the next step start from the record.
+            if (ids.size() == 1) EndTransaction();
         }
         return ids;
     }
@@ -58,8 +66,8 @@ protected:
         return ids;
     }
 
-    Ids Filtered(const Bound& lower, const Bound& upper) {
-        table->SetFilter(u"K", lower, upper);
+    Ids Filtered(const Bound& lower, const Bound& upper, IQueryStructure* condition = nullptr) {
+        table->SetFilter(u"K", lower, upper, condition);
         Ids ids;
         for (bool inside = table->First(u"K"); inside; inside = table->Next(u"K")) ids.push_back(Id());
         EXPECT_EQ(table->Count(), std::ssize(ids));
@@ -237,6 +245,8 @@ TEST_P(Searching, ACompositeKeyIsSearchedByItsFirstComponents) {
     EXPECT_EQ(Matches(Ansi("os"), SearchOption::Generic), (Ids{2, 3, 4, 5, 6}));
     EXPECT_EQ(Matches(key({u"oslo", 255}), SearchOption::Generic), (Ids{3, 4, 5}));
     EXPECT_EQ(Matches(Extended(key({u"oslo", 255}), "a\0"sv), SearchOption::Generic), (Ids{3, 4}));
+    EXPECT_EQ(Matches(key({u"oslo", 255, u"an"}), SearchOption::Generic), (Ids{3, 4}));
+    EXPECT_EQ(Matches(Extended(key({u"oslo"}), "\xFF"), SearchOption::Generic), (Ids{2, 3, 4, 5, 6}));
     EXPECT_EQ(Landings(key({u"oslo", 100}), SearchOption::Generic), (Ids{3, 2}));
 
     EXPECT_EQ(Filtered({Extended(key({u"oslo"}), "\0"sv)}, {Extended(key({u"oslo"}), "\xFF")}), (Ids{2, 3, 4, 5, 6}));
@@ -254,6 +264,23 @@ TEST_P(Searching, ADescendingComponentIsSearchedInTheOrderItIsBrowsed) {
     EXPECT_EQ(Landings(Extended(key({1}), "m"), SearchOption::Generic), (Ids{2, 3}));
     EXPECT_EQ(Landings(Extended(key({1}), "c"), SearchOption::Generic), (Ids{4, 3}));
     EXPECT_EQ(Filtered({key({1, u"ma"})}, {key({2, u"z"}), false}), (Ids{3, 4}));
+}
+
+TEST_P(Searching, ADescendingKeyOfOneColumnIsBrowsedUpwardsAndFilteredFromItsLargerValue) {
+    MakeTable(Column(u"K", IT_INT4).Descending(), "INTEGER", {"10", "20", "20", "30"});
+    EXPECT_EQ(Matches(20, SearchOption::Exact), (Ids{2, 3}));
+    EXPECT_EQ(Landings(25), (Ids{4, 3}));
+    EXPECT_EQ(Filtered({30, false}, {10}), (Ids{2, 3, 4}));
+}
+
+TEST_P(Searching, AnOrOfTheHostStaysInsideTheRangeAndTheSearch) {
+    MakeTable(Column(u"K", IT_INT4), "INTEGER", {"10", "20", "30", "40"});
+    const auto condition = CQueryAnalyser({&table->description()}).Condition(u"Id = 3 OR Id = 1 -- odd rows");
+    EXPECT_EQ(Filtered({20}, {}, condition.get()), Ids{3});
+
+    table->SetFilter(u"K", {}, {}, condition.get());
+    EXPECT_EQ(Matches(30, SearchOption::Exact), Ids{3});
+    EXPECT_EQ(Landings(20), (Ids{3, 1}));
 }
 
 using SearchingAmongNulls = Searching;
@@ -275,10 +302,8 @@ TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
         MakeTableOf({c.key.Key()}, "\"K\" " + c.type, {"NULL", "NULL", c.zero, c.zero, c.one});
         EXPECT_EQ(Matches(CTypedValue::Null(HT_INT4), SearchOption::Exact), (Ids{1, 2}));
         ASSERT_TRUE(table->Search(u"K", c.value));
-        // The end of a transaction makes each step start from the record.
         const auto step = [&](ReadDirection direction) {
-            connection.Begin();
-            connection.Commit();
+            EndTransaction();
             table->Move(u"K", direction, 1);
             return Id();
         };
