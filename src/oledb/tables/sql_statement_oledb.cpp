@@ -107,10 +107,13 @@ bool CSqlStatementOledb::bGetColumnText(CTypedValue& text, int32_t column, CErro
 
 bool CSqlStatementOledb::bExtractMemo(CSqlItem& item, std::u16string_view path, CErrorState* error) {
     // The data source may keep a text memo in another form than the declared one, which is what the file must have.
-    if (item.nGetTypeCode() != IT_BINARY_MEMO) return CSqlStatement::bExtractMemo(item, path, error);
-    return bCheckRecordsetOpen(/*site=*/0, error) && CatchErrors(error, &connection(), [&] {
-               recordset_->ExtractFieldToFile(item.nGetColumnIndex(), path, connection().nGetCodePage());
-           });
+    // A field gives its chunks once, and the row has been read: going to the row again starts them over.
+    const bool fromField = item.nGetTypeCode() == IT_BINARY_MEMO && recordset_ &&
+                           CatchErrors(nullptr, nullptr, [&] { recordset_->SetBookmark(recordset_->GetBookmark()); });
+    if (!fromField) return CSqlStatement::bExtractMemo(item, path, error);
+    return CatchErrors(error, &connection(), [&] {
+        recordset_->ExtractFieldToFile(item.nGetColumnIndex(), path, connection().nGetCodePage());
+    });
 }
 
 // Bookmarks.
