@@ -127,7 +127,7 @@ bool CSqlStatement::bAfterWrite(eStatementKind kind, int32_t row, const CSqlStat
         if (!index_->UpdateAfterWrite(kind, row, error)) return false;
     }
     if (!resultIsCurrent) bLockCurrentRecord();
-    if (staysInPlace) return bCopyRecord(written, error);
+    if (staysInPlace && !(follows && atEnd_)) return bCopyRecord(written, error);
     if (follows) return SetLockedRecord(written, error);
     if (wasOwnRecord) recordHasLeft_ = true;
     return true;
