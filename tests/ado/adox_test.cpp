@@ -200,7 +200,8 @@ TEST_P(Adox, AppendsColumnsToTheLiveTableAndDescribesThemBack) {
         EXPECT_EQ(Read(column, &_Column::get_Attributes), adColNullable);
         EXPECT_TRUE(c.column.size == 0 || Read(column, &_Column::get_DefinedSize) == c.column.size);
         EXPECT_TRUE(c.column.precision == 0 || Read(column, &_Column::get_Precision) == c.column.precision);
-        EXPECT_EQ(Read(column, &_Column::get_NumericScale), c.column.scale);
+        const bool declaresMilliseconds = c.described == adDBTimeStamp && traits().isServer;
+        EXPECT_EQ(Read(column, &_Column::get_NumericScale), declaresMilliseconds ? 3 : c.column.scale);
     }
 }
 

@@ -45,6 +45,12 @@ protected:
 
     int64_t Id() { return table->bIsOut(u"K") ? 0 : IntegerOf(table->Get(u"Id")); }
 
+    int64_t StepFromTheRecord(ReadDirection direction) {
+        EndTransaction();
+        table->Move(u"K", direction, 1);
+        return Id();
+    }
+
     /// The rows that a search finds, and then goes on finding.
     Ids Matches(const CTypedValue& value, SearchOption option) {
         Ids ids;
@@ -273,6 +279,17 @@ TEST_P(Searching, ADescendingKeyOfOneColumnIsBrowsedUpwardsAndFilteredFromItsLar
     EXPECT_EQ(Filtered({30, false}, {10}), (Ids{2, 3, 4}));
 }
 
+TEST_P(Searching, BrowsingGoesOnFromADateTimeThatIsFinerThanARecord) {
+    std::string type = traits().timestampType;
+    type = type.substr(0, type.find('(')) + "(6)";
+    MakeTable(Column(u"K", IT_DATETIME), type,
+              {"'2024-12-31 23:59:59.123456'", "'2024-12-31 23:59:59.123456'", "'2024-12-31 23:59:59.999999'",
+               "'2025-01-01 00:00:00.000001'"});
+    table->First(u"K");
+    for (const int64_t id : {2, 3, 4}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Next), id);
+    for (const int64_t id : {3, 2, 1, 0}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Previous), id);
+}
+
 TEST_P(Searching, AnOrOfTheHostStaysInsideTheRangeAndTheSearch) {
     MakeTable(Column(u"K", IT_INT4), "INTEGER", {"10", "20", "30", "40"});
     const auto condition = CQueryAnalyser({&table->description()}).Condition(u"Id = 3 OR Id = 1 -- odd rows");
@@ -302,13 +319,8 @@ TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
         MakeTableOf({c.key.Key()}, "\"K\" " + c.type, {"NULL", "NULL", c.zero, c.zero, c.one});
         EXPECT_EQ(Matches(CTypedValue::Null(HT_INT4), SearchOption::Exact), (Ids{1, 2}));
         ASSERT_TRUE(table->Search(u"K", c.value));
-        const auto step = [&](ReadDirection direction) {
-            EndTransaction();
-            table->Move(u"K", direction, 1);
-            return Id();
-        };
-        for (const int64_t id : {4, 3, 2, 1}) EXPECT_EQ(step(ReadDirection::Previous), id);
-        for (const int64_t id : {2, 3, 4, 5, 0}) EXPECT_EQ(step(ReadDirection::Next), id);
+        for (const int64_t id : {4, 3, 2, 1}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Previous), id);
+        for (const int64_t id : {2, 3, 4, 5, 0}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Next), id);
     }
 }
 

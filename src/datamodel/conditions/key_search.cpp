@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "datamodel/conditions/key_conditions.h"
+#include "datamodel/descriptions/column_desc.h"
 #include "datamodel/items/item_flag_list.h"
 #include "datamodel/items/record_layout.h"
+#include "host/values/value_operations.h"
 #include "sql/query/sql_query.h"
 
 namespace korvan {
@@ -40,6 +42,18 @@ bool bReadCurrentValues(std::span<KeyPart> parts, const CRecordLayout& layout, C
     return std::ranges::all_of(parts, [&](KeyPart& part) { return bReadKeyPart(part, layout.currentRecord(), error); });
 }
 
+/// A record holds a date-time only to the millisecond. Where the column is finer, the record would lie after its own
+/// value and be met again and again; so the whole of that millisecond counts as level with it.
+void WidenCutFractions(std::span<KeyPart> parts) {
+    constexpr uint32_t kMillisecondDigits = 3;
+    for (KeyPart& part : parts) {
+        CColumnDesc* source = part.item->pGetLinkedDesc();
+        if (part.item->nGetTypeCode() != IT_DATETIME || part.value.bIsNull() || !source) continue;
+        if (source->nGetType() != IT_DATETIME || source->nGetDecimalDigits() <= kMillisecondDigits) continue;
+        part.prefix = !bValueFailed(ConvertValueType(part.value, HT_STRING));
+    }
+}
+
 }  // namespace
 
 CKeySearch::CKeySearch(CConnection& owner) : owner_(&owner) {}
@@ -67,6 +81,7 @@ bool CKeySearch::bPrepareOnColumn(CRecordLayout& layout, IColumnDesc& key, std::
     if (!bReadCurrentValues(matching, layout, error) || !bReadCurrentValues(boundParts_, layout, error)) return false;
     SettleNulls(matching);
     SettleNulls(boundParts_);
+    WidenCutFractions(boundParts_);
     Activate(matching);
     // Writes find their row with this condition, and must not take every row for want of one.
     if (matching.empty()) exact_ = current_ = CCondition::pNewConstant(false);

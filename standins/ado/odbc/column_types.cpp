@@ -133,6 +133,7 @@ ColumnInfo DescribeType(Product product, std::string_view declaration) {
         if (fixed.unsignedType != adEmpty && bHolds("unsigned")) column.type = fixed.unsignedType;
         if (column.type == adNumeric && size > 0) column.precision = ToByte(size);
         if (column.type == adNumeric) column.scale = size > 0 ? ToByte(nNumberAfter(text, ',')) : kUnboundScale;
+        if (column.type == adDBTimeStamp) column.scale = ToByte(bHolds(",") ? nNumberAfter(text, ',') : size);
         return column;
     }
     const bool isBinary = column.type == adBinary || column.type == adVarBinary || column.type == adLongVarBinary;
