@@ -162,7 +162,7 @@ TEST_F(AdoxCatalog, TriesEveryTypeAndThenReportsTheFirst) {
     server.calls.Fail("Column.put_Type", ScriptedFailure(ado::kDbBadType));
     EXPECT_FALSE(bCreate({Column(u"span", IT_SCALAR8)}));
     Texts expected;
-    for (const int type : {135, 7, 133, 5, 200, 202, 8, 201, 203, 135})
+    for (const int type : {20, 14, 131, 5, 200, 202, 8, 201, 203, 20})
         expected.push_back("Column.put_Type(" + std::to_string(type) + ")");
     EXPECT_EQ(server.calls.Calls("Column.put_Type"), expected);
     EXPECT_EQ(nErrorId(), ErrorId::ColumnTypeRefused);

@@ -45,8 +45,9 @@ constexpr TypeRow kTypeRows[] = {
     {IT_UINT4, {adUnsignedInt, adDecimal, adNumeric, adVarNumeric, adInteger}, {10}},
     {IT_VARBINARY, {adVarBinary, adBinary}},
     {IT_DATETIME, {adDate, adDBDate, adDBTimeStamp, adDouble}},
+    // It is written and read as a count, which a date column would refuse or give back as another.
     {IT_SCALAR8,
-     {adDBTimeStamp, adDate, adDBDate, adDouble, adVarChar, adVarWChar, adBSTR, adLongVarChar, adLongVarWChar},
+     {adBigInt, adDecimal, adNumeric, adDouble, adVarChar, adVarWChar, adBSTR, adLongVarChar, adLongVarWChar},
      {19}},
     {IT_CHAR, {adChar, adWChar, adVarChar, adVarWChar, adBSTR}},
     {IT_BOOLEAN, {adBoolean, adTinyInt, adSmallInt, adInteger, adDecimal, adNumeric, adVarNumeric}, {1}},

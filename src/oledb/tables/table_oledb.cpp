@@ -20,6 +20,13 @@ CConnectionOledb& CTableOledb::connection() const { return AsOledb(GetConnection
 
 bool CTableOledb::bIsOracleConnection() const { return connection().bConnectionIsOracle(); }
 
+// A catalog would take the quotes and dots of a name that is written as SQL for part of it, and so mean another table.
+bool CTableOledb::bCanUseCatalog() const {
+    const std::u16string_view name = pGetPhysicalName();
+    const bool writtenAsSql = pGetQuotedName() == name && name.find_first_of(u".\"[`") != name.npos;
+    return !bIsOracleConnection() && !writtenAsSql;
+}
+
 Ref<CRecordPosition> CTableOledb::pCreatePosition() const { return MakeRef<CRecordPositionOledb>(); }
 
 Ref<CIndexedView> CTableOledb::pCreateIndexedView() const { return MakeRef<CIndexedViewOledb>(); }
@@ -52,7 +59,7 @@ bool CTableOledb::bOpenTable(bool dropFirst, bool create, CErrorState* error) {
     if (!bPrepareForDdl(error)) return false;
     DropLayout();
 
-    const bool throughCatalog = !bIsOracleConnection() && bCreateThroughCatalog(dropFirst, create, error);
+    const bool throughCatalog = bCanUseCatalog() && bCreateThroughCatalog(dropFirst, create, error);
     if (!throughCatalog && !bCreateThroughSql(dropFirst, create, error)) return false;
     if (!create || bWaitForCreatedTable(error)) return true;
     UndoCreation(throughCatalog, error);
@@ -70,7 +77,7 @@ bool CTableOledb::bCreateThroughCatalog(bool dropFirst, bool create, CErrorState
 }
 
 bool CTableOledb::bCreateThroughSql(bool dropFirst, bool create, CErrorState* error) {
-    if (bIsOracleConnection()) return CTable::bOpenTable(dropFirst, create, error);
+    if (!bCanUseCatalog()) return CTable::bOpenTable(dropFirst, create, error);
 
     const CWideString name = pGetTableName();
     if (create) {
@@ -87,7 +94,7 @@ bool CTableOledb::bCreateThroughSql(bool dropFirst, bool create, CErrorState* er
 
 // The Jet family shows a new table to its other users only after a while.
 bool CTableOledb::bWaitForCreatedTable(CErrorState* error) {
-    if (!connection().bIsAccessFamilyKind()) return bOpenExisting(error);
+    if (!connection().bIsAccessFamilyKind() || !bCanUseCatalog()) return bOpenExisting(error);
 
     constexpr int kChecks = 60;
     constexpr DWORD kPauseMilliseconds = 1000;

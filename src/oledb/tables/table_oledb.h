@@ -22,6 +22,7 @@ private:
 
     CConnectionOledb& connection() const;
     bool bIsOracleConnection() const;
+    bool bCanUseCatalog() const;
     bool bCreateThroughCatalog(bool dropFirst, bool create, CErrorState* error);
     bool bCreateThroughSql(bool dropFirst, bool create, CErrorState* error);
     /// Opens the table, once the catalog shows it.
