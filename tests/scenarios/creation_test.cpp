@@ -167,10 +167,13 @@ TEST_P(Creation, TypesThatTheCatalogLacksAreCreatedThroughSql) {
                                              Column(u"note", IT_TEXT_MEMO_ALT)}));
     table.Create();
     table.AddRecord({{u"due", u"20240229"}, {u"rate", 0.5}, {u"span", ValueAs(HT_SCALAR8, INT64_MIN)}});
-    table.AddRecord({{u"rate", -2.5}});
     EXPECT_EQ(FailureOf([&] { table.AddRecord({}); }).item, u"rate");
+    table.AddRecord({{u"id", INT64_MAX - 1}, {u"rate", -2.5}}, WriteOption::ForceIdentifier);
+    table.AddRecord({{u"rate", 0.25}});
+    EXPECT_THROW(table.AddRecord({{u"rate", 1}}), DriverError) << "No identifier is left";
     EXPECT_EQ(RowsOf("SELECT * FROM other ORDER BY id"),
-              (Lines{"1|2024-02-29|0.5|-9223372036854775808|NULL", "2|NULL|-2.5|NULL|NULL"}));
+              (Lines{"1|2024-02-29|0.5|-9223372036854775808|NULL", "9223372036854775806|NULL|-2.5|NULL|NULL",
+                     "9223372036854775807|NULL|0.25|NULL|NULL"}));
     ASSERT_TRUE(table.Search(u"due", u"20240229"));
     EXPECT_EQ(table.Get(u"span").As<int64_t>(), INT64_MIN);
 }

@@ -91,6 +91,8 @@ ColumnInfo DescribeByDriver(const COdbcStatement& statement, size_t index, const
     std::string declaration = typeName;
     if (!isInteger || described.sqlType == SQL_BINARY) {
         declaration += "(" + std::to_string(described.size) + "," + std::to_string(scale) + ")";
+    } else if (product == Product::Sqlite && statement.TextAttribute(index, SQL_DESC_TABLE_NAME).empty()) {
+        declaration = "bigint";  // It computes in 64 bits.
     } else if (product == Product::MariaDb && statement.nGetAttribute(index, SQL_DESC_UNSIGNED)) {
         declaration += " unsigned";
     }
