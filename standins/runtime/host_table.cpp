@@ -44,12 +44,18 @@ CHostTable::CHostTable(CHostConnection& connection, const Ref<ITableDesc>& descr
 
 CHostTable::CHostTable(CHostConnection& connection, const QueryRequest& query, int64_t context)
     : handle_(connection.host().nNewFileId(), context) {
+    Run(connection, query);
+}
+
+void CHostTable::Run(CHostConnection& connection, const QueryRequest& query) {
+    IAccessEntryPoints* entry = nullptr;
     Checked([&](IErrorState** error) {
-        return connection.driver().bExecuteQueryInContext(&entry_, &handle_, query.sql.c_str(),
-                                                          connection.description(), query.structure.get(),
-                                                          query.options.bits(), query.key, nullptr, error);
+        return connection.driver().bExecuteQueryInContext(&entry, &handle_, query.sql.c_str(), connection.description(),
+                                                          query.structure.get(), query.options.bits(), query.key,
+                                                          nullptr, error);
     });
-    if (entry_) description_ = Ref<ITableDesc>::Adopt(entry_->pGetHostInterface());
+    description_ = entry ? Ref<ITableDesc>::Adopt(entry->pGetHostInterface()) : nullptr;
+    if (Entry* previous = std::exchange(entry_, entry)) previous->nRelease();
 }
 
 CHostTable::~CHostTable() {

@@ -58,6 +58,8 @@ public:
     CHostTable& operator=(const CHostTable&) = delete;
     ~CHostTable();
 
+    /// Runs a query in the place of the previous one.
+    void Run(CHostConnection& connection, const QueryRequest& query);
     /// False for a query without a result, on which nothing else may be called.
     bool bHasColumns() const { return entry_ != nullptr; }
     ITableDesc& description() const { return *description_; }

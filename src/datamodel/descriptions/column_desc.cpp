@@ -103,7 +103,7 @@ bool CColumnDesc::bInitFromColumn(IColumnDesc& other, bool keepIdentifiers) {
     type_ = other.nGetType();
     extraText3_ = other.pszGetExtraText3();
     sourceTypeCode_ = 0;
-    if (!keepIdentifiers && bIsAutoIdItemType(type_)) type_ = type_ == IT_AUTO_ID8 ? IT_INT8 : IT_INT4;
+    if (!keepIdentifiers) type_ = WithoutAutoId(type_);
     integerDigits_ = type_ == IT_NUMERIC ? other.nGetIntegerDigits() : 0;
     decimalDigits_ = type_ == IT_NUMERIC || bHasFraction(type_) ? other.nGetDecimalDigits() : 0;
     ConvertEmptyValue();

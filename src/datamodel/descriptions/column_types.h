@@ -19,6 +19,11 @@ eItemType nColumnTypeOfValueType(eHostType type);
 /// The column type for the type code of a query's item. Unknown codes give a text memo.
 eItemType nColumnTypeOfQueryType(uint32_t queryType);
 
+/// The plain integer that holds an automatic identifier; any other type itself.
+constexpr eItemType WithoutAutoId(eItemType type) {
+    return type == IT_AUTO_ID8 ? IT_INT8 : type == IT_AUTO_ID4 ? IT_INT4 : type;
+}
+
 struct SizedItemType {
     eItemType type = IT_NONE;
     uint32_t size = 0;

@@ -41,7 +41,8 @@ void DefineFromTableColumn(CColumnDesc& column, const QueryColumn& item, bool si
         .sqlColumnName = FirstNotEmpty(TextView(source.pszGetSqlColumnName()), sourceName),
         .elementCount = source.nGetElementCount(),
         .elementSize = source.nGetElementSize(),
-        .type = source.nGetType(),
+        // In a join an automatic identifier may repeat, or be NULL.
+        .type = singleTable ? source.nGetType() : WithoutAutoId(source.nGetType()),
         .keyFlags = KeyFlagsInQuery(source, singleTable),
         .integerDigits = static_cast<int32_t>(source.nGetIntegerDigits()),
         .decimalDigits = static_cast<int32_t>(source.nGetDecimalDigits()),
@@ -103,7 +104,7 @@ bool CTableDesc::bDescribeFromResult(CSqlResultCursor& cursor, CErrorState* erro
 
 bool CTableDesc::bDescribeFromStructure(CTableStructure& structure, CErrorState*) {
     origin_ = Origin::Result;
-    const bool singleTable = structure.tables().size() <= 1;
+    const bool singleTable = structure.tables().size() <= 1 && !structure.clauses().nextSelect;
     for (size_t i = 0; i < structure.columns().size(); ++i) {
         const QueryColumn& item = structure.columns()[i];
         if (i >= columns_.size()) {

@@ -129,6 +129,10 @@ const QuerySortEntry* CTableStructure::pFindOrderEntryForItem(const CSqlItem& it
     return pFindFirst(sortEntries_, [&](const QuerySortEntry& entry) { return entry.column == index; });
 }
 
+bool CTableStructure::bSortsFirstOn(const CSqlItem& item) const {
+    return !sortEntries_.empty() && sortEntries_[0].column == item.nGetColumnIndex();
+}
+
 bool CTableStructure::bIsMemoOrderItem(const CSqlItem& item) const {
     const QueryColumn* column = pGetItem(item.nGetColumnIndex());
     return column && (column->expression ? bAnyNode(column->expression, bIsMemoColumn) : item.bIsMemo());

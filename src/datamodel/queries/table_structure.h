@@ -49,6 +49,7 @@ public:
 
     /// The query's own ORDER BY term for a layout item, or null.
     const QuerySortEntry* pFindOrderEntryForItem(const CSqlItem& item) const;
+    bool bSortsFirstOn(const CSqlItem& item) const;
     /// Whether ordering on the item would order on a large value.
     bool bIsMemoOrderItem(const CSqlItem& item) const;
     /// Whether the query limits its own rows, so that no order or condition can be added without changing them.

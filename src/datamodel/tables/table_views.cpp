@@ -3,6 +3,7 @@
 // One cursor runs the query and fills the indexed view. It, and any cursor that wants the same order, reads the rows
 // as they came; the others read them through an item index.
 #include "datamodel/indexes/indexed_view.h"
+#include "datamodel/items/record_layout.h"
 #include "datamodel/queries/table_structure.h"
 #include "datamodel/tables/table.h"
 #include "sql/query/sql_query.h"
@@ -66,7 +67,7 @@ void CTable::AttachNewView(CSqlStatement& cursor) {
     viewInQueryOrder_ = bQueryRunsWhole() || cursor.nGetReadOptions().has(ReadOption::QueryOrder);
     if (!viewInQueryOrder_) {
         viewKeyName_ = cursor.pGetKeyName();
-    } else if (bIsQueryReadOnly() || !structure_->sortEntries().empty()) {
+    } else if (bIsQueryReadOnly() || structure_->bSortsFirstOn(*layout_->pFindItemByName(pGetDefaultKeyName()))) {
         viewKeyName_ = pGetDefaultKeyName();
     } else {
         viewKeyName_.Empty();

@@ -132,6 +132,11 @@ void CTable::UpdateCachesAfterWrite(eStatementKind kind, CSqlStatement& writer, 
                                        &layout_->savedRecord(), /*atStart=*/false, nullptr);
     }
 
+    // Rows in memory stay where they are, so they may no longer be in the order of the key that they were read on.
+    if (CSqlItem* key = view_ ? layout_->pFindItemByName(viewKeyName_) : nullptr) {
+        if (kind == SK_INSERT || (kind == SK_UPDATE && key->bIsModified(0))) viewKeyName_.Empty();
+    }
+
     const int32_t row = writer.nUpdateCacheAfterWrite(kind);
     bool followed = !view_ || row != kNoRecord;
     for (const auto& [name, cursor] : cursors_) followed &= cursor->bAfterWrite(kind, row, writer, options, nullptr);

@@ -101,9 +101,11 @@ void CSqlQuery::ConvertTopToLimit() {
         return;
     }
 
-    // The clause must not land behind a semicolon or inside a comment.
-    const size_t end = select.back().end();
-    const bool endsWithSubquery = select.back().text == u")";
+    // The clause must not land behind FOR UPDATE or a semicolon, or inside a comment.
+    const bool locks = select.size() > 2 && select[select.size() - 2].bIs(u"FOR") && select.back().bIs(u"UPDATE");
+    const SqlToken& last = locks ? select[select.size() - 3] : select.back();
+    const size_t end = last.end();
+    const bool endsWithSubquery = last.text == u")";
     if (endsWithSubquery || !bEndsWithLimitZero(text.substr(0, end))) {
         const CWideString offset = rowOffset_ > 0 ? ConstructFormattedString(u"%lld, ", rowOffset_) : CWideString();
         edits.push_back({end, end, u" LIMIT " + offset + count});

@@ -234,8 +234,8 @@ private:
     std::unique_ptr<CItemFlagList> itemFlags_;
 };
 
-/// The SQL of the select-list expression that a host query calls `columnName`, in parentheses, with its literals as
-/// they were written. False, with nothing recorded, when there is no such expression.
+/// The SQL of the select-list expression that a host query calls `columnName`, in parentheses, with its values as
+/// literals. False, with nothing recorded, when there is no such expression.
 bool bBuildConditionSqlText(CWideString& out, CTableStructure& structure, std::u16string_view columnName,
                             CConnection& connection, CErrorState* error);
 

@@ -55,6 +55,7 @@ void CSqlStatement::Reset() {
     bLockCurrentRecord();
     applied_ = false;
     stale_ = false;
+    if (cache_ && position_ != kNoRecord) formerRow_ = static_cast<int32_t>(position_);
     position_ = kNoRecord;
     appliedFilter_ = {};
     index_ = nullptr;

@@ -217,6 +217,8 @@ protected:
     bool applied_ = false;
     /// The index of the current row in the result, or in the cache when there is one.
     int64_t position_ = kNoRecord;
+    /// The record's row among rows in memory that have been dropped since.
+    int32_t formerRow_ = kNoRecord;
 
 private:
     // SELECT.

@@ -232,7 +232,10 @@ bool CSqlStatement::bSyncWithCache(bool& exact, CErrorState* error) {
 
     if (position_ == kNoRecord) {
         if (!bFillRecordCache(error)) return false;
-        position_ = cache_->nFindRecord(*record_->pGetIdentity());
+        // Of identical rows, only the place tells which one the cursor stood on.
+        const bool stayed = !cache_->bIsOutOfRange(formerRow_) && !cache_->bIsDeleted(formerRow_) &&
+                            cache_->bRecordEquals(formerRow_, *record_, nullptr);
+        position_ = stayed ? formerRow_ : cache_->nFindRecord(*record_->pGetIdentity());
     }
     if (index_) {
         if (!index_->bFindValue(*record_, static_cast<int32_t>(position_), exact, error)) return false;

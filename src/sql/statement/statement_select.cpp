@@ -171,9 +171,11 @@ bool CSqlStatement::bBuildRowCondition(CSqlQuery& condition, CErrorState* error)
 
 std::vector<OrderTerm> CSqlStatement::GetOrderTerms(std::u16string_view keyName, ReadOptions options) const {
     COrderBuilder order(table_);
-    if (table_.pGetTableStructure() && options.has(ReadOption::QueryOrder)) {
+    const CTableStructure* structure = table_.pGetTableStructure();
+    CSqlItem* key = layout().pFindItemByName(keyName);
+    if (structure && (options.has(ReadOption::QueryOrder) || (key && structure->bSortsFirstOn(*key)))) {
         order.AddQueryOrder();
-    } else if (CSqlItem* key = layout().pFindItemByName(keyName)) {
+    } else if (key) {
         order.AddKey(*key);
     }
     if (!options.has(ReadOption::NoCache)) order.AddKeyCompletion();

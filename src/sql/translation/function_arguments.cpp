@@ -42,6 +42,9 @@ std::optional<bool> CQueryTranslator::WriteFunctionArguments(const QueryNode& no
     const bool chains = node.kind == Concat && node.operands.count > 2;
     if (form.empty() && !chains) return std::nullopt;
 
+    // A value may now come before the column whose type it takes.
+    if (!column.description) column.description = FindComparedColumn(node).description;
+
     bool written = bCopyUpTo(node.operands[0]->range.start);
     const auto writeOperand = [&](size_t index) {
         copied_ = node.operands.items[index]->range.start;

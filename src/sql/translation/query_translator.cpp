@@ -48,7 +48,7 @@ bool CQueryTranslator::bCopyUpTo(size_t end) {
          next != references.end() && nBehind(next->range) <= end && startOf(*next) >= copied_; ++next) {
         Append(text_.substr(copied_, startOf(*next) - copied_));
         copied_ = nBehind(next->range);
-        const bool written = next->value ? bAppendValue(*next->value, {}, ClauseKind::Where)
+        const bool written = next->value ? bAppendInOwnType(*next->value, ClauseKind::Where)
                                          : bAppendName(TextView(next->tableName), TextView(next->columnName));
         if (!written) return false;
     }

@@ -108,6 +108,7 @@ private:
     // Values (value_writer.cpp).
     bool bWriteValue(const QueryNode& node, const NodeContext& context);
     bool bWriteLikeOperand(const QueryNode& node, const NodeContext& context);
+    bool bAppendInOwnType(const CTypedValue& value, ClauseKind clause);
     bool bAppendValue(const CTypedValue& value, const ParameterOptions& options, ClauseKind clause);
     bool bAppendLiteral(const CTypedValue& value, ColumnTypes types);
     CSqlItem* pFindLayoutItem(IColumnDesc* column) const;

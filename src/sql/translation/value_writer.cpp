@@ -1,4 +1,6 @@
 // The literals and parameters of a host query.
+#include <algorithm>
+
 #include "datamodel/items/record_layout.h"
 #include "host/driver/driver.h"
 #include "host/values/value_converter.h"
@@ -20,13 +22,21 @@ CWideString TextOf(const CTypedValue* value) {
     return text.wideText();
 }
 
+/// Whether every database reads the host's own literal as that value for a column of that type.
+bool bMeansTheSameAsWritten(const CTypedValue& value, eItemType column) {
+    const auto isPlain = [](char16_t character) { return character <= u'~' && character != u'\\'; };
+    return !bHoldsDate(column) && column != IT_TIME && std::ranges::all_of(TextOf(&value), isPlain);
+}
+
 }  // namespace
 
 bool CQueryTranslator::bWriteValue(const QueryNode& node, const NodeContext& context) {
     const auto leaveAsWritten = [&] { return bCopyUpTo(nBehind(node.range)); };
     const bool isWritten = !node.isParameter;
-    if (isWritten &&
-        (node.value->bIsNullOrUntyped() || !query_.bIsWriteAllowed(context.clause, structure_.nGetMode()))) {
+    if (isWritten && node.value->bIsNullOrUntyped()) return leaveAsWritten();
+    if (isWritten && !query_.bIsWriteAllowed(context.clause, structure_.nGetMode()) &&
+        bMeansTheSameAsWritten(*node.value, context.column.nGetType()) &&
+        bMeansTheSameAsWritten(*node.value, context.expectedType)) {
         return leaveAsWritten();
     }
     const QueryNodeKind operation = context.parent ? context.parent->kind : QueryNodeKind::None;
@@ -54,10 +64,24 @@ bool CQueryTranslator::bWriteValue(const QueryNode& node, const NodeContext& con
     CTypedValue value = *node.value;
     const FitResult result = FitParameterToColumn(value, target, connection_, error_);
     if (result == FitResult::Failed) return false;
-    const bool fitted = result == FitResult::Fitted;
-    if (isWritten && isNumber && !fitted) return leaveAsWritten();
+    if (result == FitResult::KeepsOwnType) {
+        return isWritten && isNumber ? leaveAsWritten() : bSkip(node.range) && bAppendInOwnType(value, context.clause);
+    }
     return bSkip(node.range) &&
-           bAppendValue(value, {.flags = ParameterFlag::HostLiteral, .item = fitted ? item : nullptr}, context.clause);
+           bAppendValue(value, {.flags = ParameterFlag::HostLiteral, .item = item}, context.clause);
+}
+
+// A database may give a marker the type of the column beside it, and so lose a fraction or a time of day.
+bool CQueryTranslator::bAppendInOwnType(const CTypedValue& value, ClauseKind clause) {
+    if (!bIsNumberKind(value.nGetType()) && value.nGetType() != HT_DATETIME) {
+        return bAppendValue(value, {.flags = ParameterFlag::HostLiteral}, clause);
+    }
+    const size_t start = query_.nGetTextLength();
+    if (!bAppendLiteral(value, {})) return false;
+    // Written as a whole number, a real would make a division a whole one.
+    const bool isWhole = query_.pGetSourceText().find_first_not_of(u" -0123456789", start) == std::u16string_view::npos;
+    const bool mayHaveFraction = value.nGetType() >= HT_CURRENCY && value.nGetType() <= HT_NUMERIC;
+    return !(isWhole && mayHaveFraction) || query_.bAppendSqlText(u".0");
 }
 
 bool CQueryTranslator::bWriteLikeOperand(const QueryNode& node, const NodeContext& context) {
@@ -72,6 +96,8 @@ bool CQueryTranslator::bWriteLikeOperand(const QueryNode& node, const NodeContex
         Append(literal.pGetWideText());
         return true;
     }
+
+    if (!query_.bIsNodeWriterEnabled()) return bAppendLiteral(*node.value, {});
 
     // That writer takes the pattern as it would stand between quotes.
     CTypedValue pattern = *node.value;
