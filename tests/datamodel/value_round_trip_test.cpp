@@ -20,6 +20,9 @@ bool bDeliver(CSqlItem& item, const VARIANT& field, CErrorState* error) {
     CValueConverter& converter = *item.pGetValueObject();
     if (!converter.bPrepareValue(error)) return false;
     VariantOf(item) = CVariant(field);
+    if (item.nGetTypeCode() == IT_BINARY || item.nGetTypeCode() == IT_BINARY_MEMO) {
+        nVariantToValue(field, converter.GetTypedValue());
+    }
     if (!converter.nFinishValue(nullptr, error)) return false;
     item.SetPresent(!converter.bIsNull(), 0);
     return true;
@@ -43,6 +46,7 @@ TEST_F(ValueRoundTrip, LosesNothing) {
         {Of(IT_INT8), VT_I4, {-1, INT32_MAX}},
         {Of(IT_INT8), VT_DECIMAL, {INT64_MIN, INT64_MAX}},
         {Of(IT_AUTO_ID8), VT_DECIMAL, {INT64_MAX}},
+        {Of(IT_SCALAR8), VT_DECIMAL, {INT64_MIN, INT64_MAX}},
         {Of(IT_UINT8), VT_DECIMAL, {0, u"18446744073709551615"}},
         {Of(IT_REAL4), VT_R4, {double{-FLT_MAX}, double{FLT_MIN}, 0.5}},
         {Of(IT_REAL8), VT_R8, {-DBL_MAX, DBL_MIN, 0.1}},
@@ -52,6 +56,7 @@ TEST_F(ValueRoundTrip, LosesNothing) {
         {Of(IT_NUMERIC, 3, 2), VT_DECIMAL, {u"999.99", u"-999.99", 0}},
         {Of(IT_NUMERIC, 28, 10), VT_DECIMAL, {u"-0.0000000001", u"123456789012345678.0123456789"}},
         {Of(IT_NUMERIC, 38), VT_DECIMAL, {std::u16string_view(nines)}},
+        {Of(IT_NUMERIC, 38), VT_R8, {u"-1e37"}},
         {Of(IT_CHAR), VT_BSTR, {u"A", u"\u20AC"}},
         {Of(IT_TEXT, 5), VT_BSTR, {u"", u"a", u"\u00E9t\u00E9 \u20AC"}},
         {Of(IT_FIXED_TEXT, 3), VT_BSTR, {u"", u"a", u"abc"}},
@@ -65,6 +70,10 @@ TEST_F(ValueRoundTrip, LosesNothing) {
         {Of(IT_TIME), VT_DATE, {u"235959"}},
         {Of(IT_DATETIME), VT_DATE, {u"20240229134530750", u"18150618113000250", u"18991229235959999"}},
         {Of(IT_VARBINARY, 3), VT_ARRAY | VT_UI1, {BufferOf("\0"s), BufferOf("\xFF\0\x01"s)}},
+        {Of(IT_BINARY, 3), VT_ARRAY | VT_UI1, {BufferOf("\xFF\0\x01"s)}},
+        {Of(IT_BINARY_MEMO), VT_ARRAY | VT_UI1, {BufferOf("longer than\0a handle"s)}},
+        {Of(IT_AUTO_BLOCK32), VT_ARRAY | VT_UI1, {BufferOf(std::string(32, '\xFF'))}},
+        {Of(IT_AUTO_GUID), VT_BSTR, {u"{00112233-4455-6677-8899-aabbccddeeff}"}},
         {Of(IT_BLOCK32), VT_ARRAY | VT_UI1, {CTypedValue(HT_BLOCK32, "0123456789abcdef0123456789ABCDEF", 32)}},
         {Of(IT_GUID), VT_BSTR, {CTypedValue(HT_GUID, "0123456789abcdef", 16)}},
     };
@@ -112,6 +121,26 @@ TEST_F(ValueRoundTrip, SendsEmptyDatesAndBytesAsNull) {
     }
 }
 
+TEST_F(ValueRoundTrip, SendsNothingThatWouldArriveAsAnotherValue) {
+    const struct {
+        Column column;
+        const char16_t* value;
+        ErrorId error;
+    } cases[] = {
+        {Of(IT_NUMERIC, 38), u"1000000000000000000000000000001", ErrorId::ValueConversion},
+        {Of(IT_NUMERIC, 8, 30), u"0.333333333333333333333333333333", ErrorId::ValueConversion},
+        // Automation would make these 2024 and 1999.
+        {Of(IT_DATE), u"00240229", ErrorId::InvalidDateTime},
+        {Of(IT_DATETIME), u"00991231120000", ErrorId::InvalidDateTime},
+    };
+    for (const auto& c : cases) {
+        Build({c.column});
+        ASSERT_TRUE(Item(u"C").bSetValue(c.value, 0, &error_));
+        EXPECT_FALSE(Item(u"C").bEnsureValueLoaded(&error_)) << &c - cases;
+        EXPECT_EQ(TakeError(), c.error);
+    }
+}
+
 TEST_F(ValueRoundTrip, RefusesWhatDoesNotFitAndKeepsTheRecord) {
     const struct {
         Column column;
@@ -125,6 +154,8 @@ TEST_F(ValueRoundTrip, RefusesWhatDoesNotFitAndKeepsTheRecord) {
         {Of(IT_CURRENCY), 7, u"604462909807314588"},
         {Of(IT_NUMERIC, 3, 2), 7, u"1000"},
         {Of(IT_DATETIME), u"20240229", u"20230229"},
+        {Of(IT_DATE), u"20240229", u"2023-02-29"},
+        {Of(IT_TIME), u"120000", u"noon"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column.type);
@@ -132,8 +163,10 @@ TEST_F(ValueRoundTrip, RefusesWhatDoesNotFitAndKeepsTheRecord) {
         ASSERT_TRUE(Item(u"C").bSetValue(c.kept, 0, &error_));
         ASSERT_TRUE(layout_->bSaveCurrentRecord(&error_));
 
-        EXPECT_FALSE(Item(u"C").bSetValue(c.refused, 0, &error_));
-        EXPECT_EQ(TakeError(), ErrorId::TypeConversion);
+        for (eHostType text : {HT_STRING, HT_ANSI_STRING}) {
+            EXPECT_FALSE(Item(u"C").bSetValue(ValueAs(text, c.refused), 0, &error_));
+            EXPECT_EQ(TakeError(), ErrorId::TypeConversion);
+        }
         CVariant field;
         nTextToVariant(c.refused, field, nullptr);
         EXPECT_FALSE(bDeliver(Item(u"C"), field, &error_));

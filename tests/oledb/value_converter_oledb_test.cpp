@@ -47,12 +47,14 @@ TEST_F(OledbConverter, ReceivesAVariantAndSendsItBack) {
         {IT_CURRENCY, 10, CVariant::FromCurrency(-12345), VT_CY, u"-1.2345"},
         {IT_CURRENCY, 10, Decimal(u"0.123456"), VT_DECIMAL, u"0.123456"},
         {IT_NUMERIC, 3, Decimal(u"-999.99"), VT_DECIMAL, u"-999.99"},
-        {IT_TEXT, 8, Decimal(u"-125"), VT_BSTR, u"-125"},
+        {IT_TEXT, 8, Decimal(u"-0.125"), VT_BSTR, u"-0.125"},
         {IT_FIXED_TEXT, 2, CVariant::FromText(u"é€"), VT_BSTR, u"é€"},
         {IT_CHAR, 1, CVariant::FromText(u"€"), VT_BSTR, u"€"},
         {IT_WTEXT, 8, CVariant::FromText(u"\U0001F600"), VT_BSTR, u"\U0001F600"},
         {IT_WTEXT, 8, CVariant::FromText(u""), VT_BSTR, u""},
         {IT_DATE, 9, CVariant::FromDate(45351.75), VT_DATE, u"20240229000000000"},
+        {IT_DATE, 9, CVariant::FromText(u"2024-02-29"), VT_DATE, u"20240229000000000"},
+        {IT_TIME, 7, CVariant::FromText(u"13:45:30.250"), VT_DATE, u"18991230134530000"},
         {IT_TIME, 10, CVariant::FromDate(45351.75), VT_DATE, u"18991230180000000"},
         {IT_DATETIME, 8, CVariant::FromDate(-1.25001), VT_DATE, u"18991229060000864"},
         {IT_VARBINARY, 8, Bytes("a\0b\0"sv), VT_ARRAY | VT_UI1, u"ab"},
@@ -78,6 +80,7 @@ TEST_F(OledbConverter, RefusesWhatTheColumnCannotTake) {
                  {IT_INT2, 2, CVariant::FromInt32(32768)},
                  {IT_NUMERIC, 3, Decimal(u"1000")},
                  {IT_DATETIME, 8, CVariant::FromDate(1e9)},
+                 {IT_DATE, 9, CVariant::FromText(u"someday")},
                  {IT_INT2, 2, Bytes("abc")}};
     for (const auto& c : cases) {
         Bind(c.column, c.size);
@@ -109,13 +112,15 @@ TEST_F(OledbConverter, SendsATextItemInTheTypeOfTheSourceColumn) {
         VARTYPE sent;  ///< VT_EMPTY when refused
         std::u16string_view sentText;
     } cases[] = {
-        {IT_NUMERIC, "-125", VT_DECIMAL, u"-125"},
+        {IT_NUMERIC, "-12.5", VT_DECIMAL, u"-12.5"},
+        {IT_NUMERIC, "12,5", VT_EMPTY},
         {IT_NUMERIC, "x", VT_EMPTY},
         {IT_DATETIME, "", VT_NULL},
         {IT_DATETIME, "134530", VT_DATE, u"18991230134530000"},
         {IT_DATETIME, "20240229134530", VT_DATE, u"20240229134530000"},
         {IT_DATETIME, "20240229 134530", VT_DATE, u"20240229134530000"},
         {IT_DATETIME, "18000101134530250", VT_DATE, u"18000101134530250"},
+        {IT_DATETIME, "00240229134530", VT_EMPTY},
         {IT_DATETIME, "2024022913", VT_EMPTY},
         {IT_DATETIME, "noon", VT_EMPTY},
     };
@@ -127,6 +132,20 @@ TEST_F(OledbConverter, SendsATextItemInTheTypeOfTheSourceColumn) {
         EXPECT_EQ(converter_->pGetVariant()->vt, c.sent);
         EXPECT_EQ(nGetError(), c.sent == VT_EMPTY ? ErrorId::ValueConversion : ErrorId::None);
         EXPECT_EQ(SentText(), c.sentText.empty() ? u"<Empty>" : c.sentText);
+    }
+}
+
+TEST_F(OledbConverter, AFreeNumericBeyondADecimalMayLoseDecimalsOnly) {
+    const std::pair<const char16_t*, VARTYPE> cases[] = {
+        {u"0.33333333333333333333333333333333", VT_R8},
+        {u"1000000000000000000000000000000", VT_R8},
+        {u"1000000000000000000000000000001", VT_EMPTY},
+    };
+    for (const auto& [number, sent] : cases) {
+        converter_->InitHostValue(HT_NUMERIC);
+        ASSERT_TRUE(converter_->bSetFromWideText(number, &error_));
+        EXPECT_EQ(converter_->bEnsureValue(&error_), sent != VT_EMPTY);
+        EXPECT_EQ(converter_->pGetVariant()->vt, sent);
     }
 }
 

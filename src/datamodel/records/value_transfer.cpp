@@ -10,6 +10,7 @@
 #include "foundation/calendar/calendar_date.h"
 #include "foundation/errors/raise.h"
 #include "foundation/text/wide_string.h"
+#include "host/values/digit_text.h"
 #include "host/values/value_operations.h"
 #include "korvan/numeric.h"
 
@@ -124,7 +125,8 @@ bool CRecordBuffer::bConvertAndWrite(const ColumnPlace& place, const CTypedValue
         return true;
     }
     const eHostType type = nValueTypeOfColumnType(place.type);
-    const bool isDigitText = (place.type == IT_DATE || place.type == IT_TIME) && bIsAnsiTextKind(value.nGetType());
+    const bool isDigitText = (place.type == IT_DATE || place.type == IT_TIME) && bIsAnsiTextKind(value.nGetType()) &&
+                             bIsDigitText(value.ansiText());
     if (value.nGetType() == type || isDigitText) return bWriteConvertedValue(place, value, element);
 
     CTypedValue converted = value;

@@ -1,10 +1,20 @@
 #include "host/values/digit_text.h"
 
+#include <algorithm>
+
 #include "foundation/calendar/calendar_date.h"
 #include "foundation/text/number_text.h"
+#include "foundation/text/plain_text.h"
 
 namespace korvan {
 namespace {
+
+template <class Char>
+bool bHasOnlyDigits(std::basic_string_view<Char> text) {
+    constexpr auto kLargest = static_cast<Char>(~0);
+    text = UpToZero(text);
+    return std::all_of(text.begin(), text.end(), [](Char c) { return bIsDigit(c) || c == ' ' || c == kLargest; });
+}
 
 template <class Text>
 void ParseTime(CCalendarDate& date, Text digits) {
@@ -25,6 +35,8 @@ uint32_t PackDate(Text digits) {
 
 }  // namespace
 
+bool bIsDigitText(std::string_view text) { return bHasOnlyDigits(text); }
+bool bIsDigitText(std::u16string_view text) { return bHasOnlyDigits(text); }
 void ParseTimeText(CCalendarDate& date, std::string_view digits) { ParseTime(date, digits); }
 void ParseTimeTextW(CCalendarDate& date, std::u16string_view digits) { ParseTime(date, digits); }
 uint32_t PackDateText(std::string_view digits) { return PackDate(digits); }

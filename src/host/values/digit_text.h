@@ -8,6 +8,11 @@ namespace korvan {
 
 class CCalendarDate;
 
+/// Whether a date or a time can take the text as it stands: digits and blanks, and the largest character, with which
+/// a host opens the end of a range. Any other text, such as "2024-02-29", is for the host to convert or refuse.
+bool bIsDigitText(std::string_view text);
+bool bIsDigitText(std::u16string_view text);
+
 /// Replaces the time of day by HHMMSS and up to three digits of a fraction. Missing digits count as 0.
 void ParseTimeText(CCalendarDate& date, std::string_view digits);
 void ParseTimeTextW(CCalendarDate& date, std::u16string_view digits);

@@ -88,6 +88,12 @@ size_t nEncodeWhatFits(uint32_t codePage, std::u16string_view text, std::span<ch
     return 0;
 }
 
+/// Whether a converter of `type` stores the text itself, and not what the host converts it to.
+template <class Text>
+bool bTakesText(eHostType type, Text text) {
+    return bIsPlainTextKind(type) || (bIsTextKind(type) && bIsDigitText(text));
+}
+
 bool bIsBytesKind(eHostType type) { return type == HT_BUFFER || type == HT_CONVERTED_BYTES; }
 
 }  // namespace
@@ -138,11 +144,9 @@ bool CValueConverter::bSetFromTypedValue(const CTypedValue& value, CErrorState* 
 bool CValueConverter::bStoreConverted(const CTypedValue& value, CErrorState* error) {
     const eHostType from = value.nGetType();
     const eHostType to = nGetType();
-    if (bIsTextKind(to)) {
-        if (bIsAnsiTextKind(from)) return bSetFromAnsiText(value.ansiText(), error);
-        if (bIsWideTextKind(from)) return bSetFromWideText(value.wideText(), error);
-        if (from == HT_DATETIME && !dateTimeFormat_.empty()) return FormatDateTimeText(value, error);
-    }
+    if (bIsAnsiTextKind(from) && bTakesText(to, value.ansiText())) return bSetFromAnsiText(value.ansiText(), error);
+    if (bIsWideTextKind(from) && bTakesText(to, value.wideText())) return bSetFromWideText(value.wideText(), error);
+    if (from == HT_DATETIME && bIsTextKind(to) && !dateTimeFormat_.empty()) return FormatDateTimeText(value, error);
     if ((from == HT_INT4 && to == HT_CONVERTED_INT) || (from == HT_BUFFER && to == HT_CONVERTED_BYTES)) {
         return bSetFromText(value.bytes()) || bRefuse(value, error);
     }
@@ -193,7 +197,7 @@ bool CValueConverter::bStoreDateTime(const CCalendarDate& date) {
 
 bool CValueConverter::bSetFromAnsiText(std::string_view text, CErrorState* error) {
     MakeWritable(HT_ANSI_STRING);
-    const bool isText = bIsTextKind(nGetType());
+    const bool isText = bTakesText(nGetType(), text);
     if (isText && bStoreAnsiText(text, nGetCodePage())) return true;
     CTypedValue value;
     if (bValueFailed(value.nAssign(HT_ANSI_STRING, text.data(), text.size()))) return bFailOutOfMemory(error);
@@ -202,7 +206,7 @@ bool CValueConverter::bSetFromAnsiText(std::string_view text, CErrorState* error
 
 bool CValueConverter::bSetFromWideText(std::u16string_view text, CErrorState* error) {
     MakeWritable(HT_STRING);
-    const bool isText = bIsTextKind(nGetType());
+    const bool isText = bTakesText(nGetType(), text);
     if (isText && bStoreWideText(text)) return true;
     CTypedValue value;
     if (bValueFailed(value.nAssignText(text))) return bFailOutOfMemory(error);

@@ -1,6 +1,7 @@
 #include "oledb/values/value_converter_oledb.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "datamodel/descriptions/column_types.h"
@@ -9,6 +10,7 @@
 #include "foundation/text/code_pages.h"
 #include "foundation/text/host_string.h"
 #include "foundation/text/wide_string.h"
+#include "host/values/value_operations.h"
 #include "oledb/connection/connection_oledb.h"
 #include "oledb/errors/ado_call.h"
 
@@ -29,8 +31,9 @@ enum Site : uint32_t {
     kSiteByteArray = 13,
 };
 
-constexpr LCID kNeutralLocale = 0;
 constexpr uint32_t kDecimalMaxDigits = 29;
+/// Below this, a double tells any two integers apart.
+constexpr double kExactIntegerLimit = 0x1p53;
 
 constexpr ErrorPosition At(uint32_t site) { return {ErrorSource::ValueConverterOledb, site}; }
 
@@ -141,7 +144,7 @@ bool CValueConverterOledb::bStoreVariantDate(CErrorState* error) {
 
 bool CValueConverterOledb::bStoreDecimalAsText(CErrorState* error) {
     CBstr digits;
-    if (SUCCEEDED(VarBstrFromDec(&variant_.decVal, kNeutralLocale, 0, digits.pReceive()))) {
+    if (SUCCEEDED(VarBstrFromDec(&variant_.decVal, LOCALE_INVARIANT, 0, digits.pReceive()))) {
         return bSetFromWideText(digits.view(), error);
     }
     CWideString text;
@@ -196,12 +199,24 @@ bool CValueConverterOledb::bVariantFromTypedValue(CErrorState* error) {
     CTypedValue value;
     const uint32_t code =
         bGetAsTypedValue(value) ? nColumnValueToVariant(value, variant_, shape_, currency) : kValueFailed;
-    if (!bValueFailed(code)) return true;
+    if (!bValueFailed(code) && !bLosesDigits(value)) return true;
 
+    variant_.Clear();
     CWideString text;
     CopyValueText(text);
     if (code != kValueBadDate) return bFailConversion(text, kSiteNoVariantForm, error);
     return bFailOnColumn(ErrorId::InvalidDateTime, {text}, kSiteInvalidDateTime, error);
+}
+
+// A numeric that is too long for a DECIMAL goes out as a real. That may round the decimals of a free value, such as a
+// quotient; but a record's value has the digits that its column keeps, and must arrive with all of them.
+bool CValueConverterOledb::bLosesDigits(const CTypedValue& value) const {
+    if (value.nGetType() != HT_NUMERIC || variant_.vt != VT_R8) return false;
+    if (!bIsInBuffer() && std::abs(variant_.dblVal) < kExactIntegerLimit) return false;
+    CTypedValue sent;
+    bool equal = false;
+    return bValueFailed(nConvertValue(variant_.dblVal, HT_NUMERIC, sent)) ||
+           bValueFailed(nValuesEqual(value, sent, equal)) || !equal;
 }
 
 // The host may declare as text what the data source keeps as a number or a date.
@@ -219,8 +234,10 @@ bool CValueConverterOledb::bVariantFromAnsiText(CErrorState* error) {
 }
 
 bool CValueConverterOledb::bDecimalVariantFromText(std::u16string_view text, CErrorState* error) {
+    // Automation takes a comma for a separator of thousands, and would read "12,5" as 125.
+    const bool isPlainNumber = text.find_first_not_of(u"0123456789+-.eE ") == text.npos;
     DECIMAL number{};
-    if (FAILED(VarDecFromStr(CWideString(text).pGetText(), kNeutralLocale, 0, &number))) {
+    if (!isPlainNumber || FAILED(VarDecFromStr(CWideString(text).pGetText(), LOCALE_INVARIANT, 0, &number))) {
         return bFailConversion(text, kSiteDecimalText, error);
     }
     variant_ = CVariant::FromDecimal(number);

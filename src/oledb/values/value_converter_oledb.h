@@ -37,6 +37,8 @@ private:
 
     bool bBuildVariant(CErrorState* error);
     bool bVariantFromTypedValue(CErrorState* error);
+    /// Whether the VARIANT that was built from `value` only comes near it where that will not do.
+    bool bLosesDigits(const CTypedValue& value) const;
     bool bVariantFromAnsiText(CErrorState* error);
     bool bDecimalVariantFromText(std::u16string_view text, CErrorState* error);
     bool bDateVariantFromText(std::u16string_view text, CErrorState* error);
