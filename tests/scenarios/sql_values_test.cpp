@@ -174,6 +174,16 @@ TEST_P(SqlValues, ThatAreHostileComeBackUnchangedAndChangeNoStatement) {
     EXPECT_EQ(sql().Row("SELECT COUNT(*) FROM t"), std::to_string(id));
 }
 
+TEST_P(SqlValues, CannotEndTheirLiteralWhenTheExtendedInformationNamesTheDataSource) {
+    RunSql("CREATE TABLE t (v VARCHAR(20))");
+    ConnectionDefinition definition = Definition(u"Unnamed", u"DSN=" + database.source().name);
+    definition.dataSource.clear();
+    CHostConnection unnamed(host, definition);
+    RefuseBoundParameters();
+    CSqlSession(unnamed).Execute(u"INSERT INTO t VALUES (?)", {u"\\'), (1) -- "});
+    EXPECT_EQ(RowsOf("SELECT v FROM t"), Lines{"\\'), (1) -- "});
+}
+
 TEST_P(SqlValues, AreReadFromTablesAndColumnsWithHostileNames) {
     RunSql("CREATE TABLE kept (id INTEGER)");
     for (const std::string name : {"a]b", "it's", "a\"b`c", "x; DROP TABLE kept --", "\"kept\" --", "back\\slash /*"}) {

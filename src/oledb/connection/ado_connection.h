@@ -71,8 +71,9 @@ public:
     /// These two also recognise the family behind the ODBC bridge.
     bool bIsOracle() const { return kind_ == DBK_ORACLE || kind_ == DBK_ORACLE_MSDAORA || odbcKind_ == ODK_ORACLE; }
     bool bIsSqlServer() const { return kind_ == DBK_SQLSERVER || odbcKind_ == ODK_SQLSERVER; }
-    /// Whether the ODBC driver is MariaDB's, which has no kind of its own.
-    bool bIsMariaDb() const { return mariaDb_; }
+    /// Whether a backslash escapes in the literals of an ODBC source whose kind does not say so: MariaDB's driver, or
+    /// MySQL's or DFSQL's when the keyword DSN or Driver names it.
+    bool bHasGenericBackslashEscapes() const { return backslashEscapes_; }
     /// Whether the provider is one that changes the process's C locale during its calls.
     bool bNeedsSpecialHandling() const { return specialHandling_; }
 
@@ -156,7 +157,7 @@ private:
     CWideString shownProvider_;
     eDatabaseKind kind_ = DBK_UNKNOWN;
     eOdbcDriverKind odbcKind_ = ODK_NOT_DETECTED;  ///< detected for DBK_ODBC only
-    bool mariaDb_ = false;
+    bool backslashEscapes_ = false;
     bool specialHandling_ = false;
 
     ComPtr<ado::_Connection> connection_;

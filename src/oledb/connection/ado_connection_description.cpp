@@ -3,6 +3,7 @@
 #include "oledb/connection/ado_connection.h"
 #include "oledb/connection/registry_text.h"
 #include "sql/connection/keyword_text.h"
+#include "sql/dialects/identifiers.h"
 
 namespace korvan {
 
@@ -73,31 +74,40 @@ eDatabaseKind nKindOfProvider(std::u16string_view provider) {
     return bContainsNoCase(provider, u"ZELTRA.DFSQL") ? DBK_DFSQL : DBK_OTHER;
 }
 
-bool bIsQuote(char16_t character) { return character == u'"' || character == u'\''; }
-
-/// Whether `value` stands between two quotes of one kind, and has that kind only doubled inside.
-bool bIsOneQuotedValue(std::u16string_view value) {
-    if (value.size() < 2 || !bIsQuote(value.front()) || value.back() != value.front()) return false;
-    const size_t last = value.size() - 1;
-    for (size_t i = 1; i < last; ++i) {
-        if (value[i] == value.front() && (++i == last || value[i] != value.front())) return false;
+eOdbcDriverKind nKindOfOdbcDriver(std::u16string_view driverName) {
+    for (const auto& [part, kind] : kOdbcDriverNames) {
+        if (bContainsNoCase(driverName, part)) return kind;
     }
-    return true;
+    return ODK_OTHER;
+}
+
+/// Empty for a data source that is registered neither for the user nor for the machine.
+CWideString DriverOfOdbcSource(const CWideString& source) {
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const RegistryText entry =
+            ReadRegistryText(root, kOdbcDataSourcesKey, source.pGetText(), kMaxOdbcDriverNameBytes);
+        if (entry.value && !entry.value->empty()) return *entry.value;
+    }
+    return {};
+}
+
+/// The driver that ODBC's own keywords choose. They may stand inside the quotes of "Extended Properties".
+CWideString DriverOfOdbcKeywords(std::u16string_view text) {
+    const CWideString value = nGetKeywordValue(text, u"DSN").value_or(u"");
+    const CWideString source = value.Mid(value.view().find_first_not_of(u"\"'{"));
+    const CWideString driver = DriverOfOdbcSource(source.Left(source.view().find_last_not_of(u"\"'}") + 1));
+    return driver.empty() ? nGetKeywordValue(text, u"Driver").value_or(u"") : driver;
 }
 
 /// The value as it must follow "keyword=" for nothing of it to be read as another keyword.
 CWideString ConnectionStringValue(std::u16string_view value) {
     const std::u16string_view content = TrimRightSpacesWide(TrimLeftSpacesWide(value));
-    // A second "=" would make the first one part of the keyword.
-    const bool misread =
-        value.find(u';') != value.npos || value.starts_with(u'=') || (!content.empty() && bIsQuote(content.front()));
-    if (!misread || bIsOneQuotedValue(content)) return value;
-    CWideString quoted = u"\"";
-    for (const char16_t character : value) {
-        if (character == u'"') quoted += character;
-        quoted += character;
+    for (const IdentifierQuotes quotes : {kDoubleQuotes, kSingleQuotes}) {
+        if (!content.starts_with(quotes.opening)) continue;
+        return nQuotedLength(content, quotes) == content.size() ? CWideString(value) : QuotedName(value);
     }
-    return quoted + u'"';
+    // A second "=" would make the first one part of the keyword.
+    return value.find(u';') != value.npos || value.starts_with(u'=') ? QuotedName(value) : CWideString(value);
 }
 
 /// An Access file that is protected by one password, rather than by a workgroup's users.
@@ -143,18 +153,15 @@ void CAdoConnection::DetectDatabaseKind() {
 }
 
 void CAdoConnection::DetectOdbcDriverKind() {
-    CWideString driverName;
-    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        const RegistryText entry =
-            ReadRegistryText(root, kOdbcDataSourcesKey, description_.dataSource.pGetText(), kMaxOdbcDriverNameBytes);
-        driverName = entry.value.value_or(u"");
-        if (!driverName.empty()) break;
-    }
-    const auto match = std::find_if(std::begin(kOdbcDriverNames), std::end(kOdbcDriverNames),
-                                    [&](const auto& name) { return bContainsNoCase(driverName, name.part); });
-    odbcKind_ = match == std::end(kOdbcDriverNames) ? ODK_OTHER : match->kind;
+    CWideString driverName = DriverOfOdbcSource(description_.dataSource);
+    odbcKind_ = nKindOfOdbcDriver(driverName);
     specialHandling_ = odbcKind_ == ODK_PERVASIVE || odbcKind_ == ODK_DB2;
-    mariaDb_ = bContainsNoCase(driverName, u"MARIADB");
+
+    // Only a registered data source chooses the dialect, but literals must be safe however the driver was named.
+    if (driverName.empty()) driverName = DriverOfOdbcKeywords(description_.provider + u';' + description_.extendedInfo);
+    const eOdbcDriverKind named = nKindOfOdbcDriver(driverName);
+    backslashEscapes_ =
+        odbcKind_ == ODK_OTHER && (named == ODK_MYSQL || named == ODK_DFSQL || bContainsNoCase(driverName, u"MARIADB"));
 }
 
 CWideString CAdoConnection::BuildConnectionString() const {

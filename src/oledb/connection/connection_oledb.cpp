@@ -102,7 +102,7 @@ bool CConnectionOledb::bEnsureOpen(CErrorState* error) {
 
 void CConnectionOledb::OnAdoConnectionOpen() {
     SetSqlDialectFromKind(ado_->nGetDatabaseKind(), ado_->nGetOdbcDriverKind());
-    SetBackslashEscapes(ado_->bIsMariaDb());
+    SetBackslashEscapes(ado_->bHasGenericBackslashEscapes());
     const ProviderLiterals& literals = ado_->GetProviderLiterals();
     SetQuotes({literals.quotePrefix, literals.quoteSuffix});
     SetLikeTexts({literals.likePercent, literals.likeUnderscore, literals.escapePercentPrefix,

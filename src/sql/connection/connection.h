@@ -234,7 +234,7 @@ protected:
 
     void SetTextCodePage(uint32_t codePage) { textCodePage_ = codePage; }
     void SetSqlDialectFromKind(eDatabaseKind kind, eOdbcDriverKind driver) { dialect_ = nDialectOfKind(kind, driver); }
-    /// For a server that treats backslashes as MySQL does although its dialect is the generic one: MariaDB.
+    /// For a server that treats backslashes as MySQL does although its dialect is the generic one, such as MariaDB.
     void SetBackslashEscapes(bool escapes) { backslashEscapes_ = escapes; }
     void SetQuotes(IdentifierQuotes quotes);
     void SetLikeTexts(LikeTexts texts) { likeTexts_ = std::move(texts); }

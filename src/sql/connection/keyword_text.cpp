@@ -38,7 +38,7 @@ CWideString ValueAt(std::u16string_view text, const KeywordPlace& place) {
 
 /// The length of the value that `text` starts with. When in doubt it is the whole text, so that nothing of it shows.
 size_t nSecretLength(std::u16string_view text) {
-    constexpr IdentifierQuotes kValueQuotes[] = {{u"\"", u"\""}, {u"'", u"'"}, {u"{", u"}"}};
+    constexpr IdentifierQuotes kValueQuotes[] = {kDoubleQuotes, kSingleQuotes, {u"{", u"}"}};
     for (IdentifierQuotes quotes : kValueQuotes) {
         if (!text.starts_with(quotes.opening)) continue;
         const size_t quoted = nQuotedLength(text, quotes);

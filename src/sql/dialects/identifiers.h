@@ -18,6 +18,7 @@ struct IdentifierQuotes {
 };
 
 inline constexpr IdentifierQuotes kDoubleQuotes{u"\"", u"\""};
+inline constexpr IdentifierQuotes kSingleQuotes{u"'", u"'"};
 inline constexpr IdentifierQuotes kBrackets{u"[", u"]"};
 inline constexpr IdentifierQuotes kBackticks{u"`", u"`"};
 

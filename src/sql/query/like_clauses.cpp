@@ -15,7 +15,7 @@ size_t nEscapeClauseLength(std::u16string_view text) {
     const int keyword = nFindKeywordAfterBlanks(text, kKeyword);
     if (keyword == kNotFound) return 0;
     const std::u16string_view operand = TrimLeftSpacesWide(text.substr(keyword + kKeyword.size()));
-    const size_t length = nQuotedLength(operand, {u"'", u"'"});
+    const size_t length = nQuotedLength(operand, kSingleQuotes);
     return length == 0 ? 0 : text.size() - operand.size() + length;
 }
 
