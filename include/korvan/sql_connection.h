@@ -2,8 +2,9 @@
 //
 // The host gets it from IDriver::pGetSqlConnectionRef and gives it back through nReleaseUse. Connections and results
 // are plain numbers, never 0. The order of calls is: nConnect; nExecute; bFetch and the column reads; ReleaseResult;
-// Disconnect. An operation answers 1, or 0 with a new error state in `*error`, which the host releases; for a number
-// that names nothing, that state holds no error or is left out. Arguments without a name are not read.
+// Disconnect. An operation answers 1, or 0 with a new error state in `*error`, which the host releases; for a
+// connection number that names nothing, and for result 0, that state holds no error or is left out. Arguments without a
+// name are not read.
 #pragma once
 
 #include <cstdint>
@@ -84,14 +85,16 @@ public:
     /// Columns are numbered from 1; a number outside the result gives error 50.
     virtual Bool32 bGetResultColumnName(CTypedValue* name, uint32_t, uint32_t result, uint32_t column, uint32_t,
                                         IErrorState** error) = 0;
-    /// Moves to the next row, the first one after nExecute. At the end it answers 0 and leaves `*error` alone.
+    /// Moves to the next row, the first one after nExecute. At the end, and for a number that names no result, it
+    /// answers 0 and leaves `*error` alone.
     virtual Bool32 bFetch(uint32_t, uint32_t result, uint32_t step, IErrorState** error) = 0;
     /// The first `columnCount` columns of the row (all, when it is 0 or less) with `separator` between them.
     virtual Bool32 bGetResultRowText(CTypedValue* text, uint32_t, uint32_t result, const char16_t* separator,
                                      int32_t columnCount, uint32_t options, IErrorState** error) = 0;
+    /// A date, a time and a date-time all come as the 17 digits of a date-time; a time has ADO's day zero, 18991230.
     virtual Bool32 bGetResultColumnText(CTypedValue* text, uint32_t, uint32_t result, uint32_t column, uint32_t options,
                                         IErrorState** error) = 0;
-    /// Slot 30.
+    /// Slot 30. A column that is not binary gives the bytes of its host value, so a text gives UTF-16.
     virtual Bool32 bGetResultColumnBuffer(CTypedValue* buffer, uint32_t, uint32_t result, uint32_t column,
                                           uint32_t options, IErrorState** error) = 0;
 

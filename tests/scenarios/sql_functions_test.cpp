@@ -1,4 +1,6 @@
 // The SQL functions on real databases: results, transactions, failures, and who shares a connection with whom.
+#include <thread>
+
 #include "scenarios/scenario.h"
 #include "standins/ado/scripted/call_script.h"
 
@@ -123,7 +125,7 @@ TEST_P(SqlFunctions, RefuseNumbersThatNameNothing) {
     functions.ReleaseResult(0, result.number());
     EXPECT_FALSE(result.Fetch());
     EXPECT_EQ(result.nGetColumnCount(), 0u);
-    EXPECT_THROW(result.Text(1), DriverError);
+    EXPECT_TRUE(Says(FailureOf([&] { result.Text(1); }), "no open result"));
     EXPECT_FALSE(functions.pDescribeResult(0, result.number(), 0, nullptr));
 
     uint32_t number = 1;
@@ -169,6 +171,25 @@ TEST_P(SqlFunctions, KeepAResultAfterTheDisconnectAndFailSoftlyAfterTheDriver) {
     EXPECT_THROW(writer.Commit(), DriverError);
     RunSql("DELETE FROM fruit WHERE id = 2");
     EXPECT_EQ(RowsOf("SELECT id FROM fruit"), Lines{"1"});
+}
+
+using MySqlFunctions = SqlFunctions;
+KV_ON_DATABASES_WITH(MySqlFunctions, hasShowCreateTable);
+
+TEST_P(MySqlFunctions, ReportADeadlockThatTookTheTransactionAway) {
+    session.Begin();
+    session.Execute(u"UPDATE fruit SET name = 'mine' WHERE id = 1");
+    // The server gives up the transaction that has changed less.
+    RunSql("BEGIN");
+    RunSql("INSERT INTO fruit (id) VALUES (3), (4), (5), (6), (7), (8)");
+    RunSql("UPDATE fruit SET name = 'theirs' WHERE id = 2");
+    const std::jthread rival([&] {
+        RunSql("UPDATE fruit SET name = 'theirs' WHERE id = 1");
+        RunSql("COMMIT");
+    });
+    EXPECT_TRUE(
+        Says(FailureOf([&] { session.Execute(u"UPDATE fruit SET name = 'mine' WHERE id = ?", {2}); }), "40001"));
+    session.Rollback();
 }
 
 class Connections : public Scenario {

@@ -38,13 +38,11 @@ std::span<const CursorTypeEnum> CursorTypesToTry(const CCursorSettings& chosen, 
     return kClientCursorTypes;
 }
 
-/// Makes `failure` the error, or a sub-error of the one that is there.
-void Accumulate(CXError& error, const CXError& failure) {
-    if (error.bIsClear()) {
-        error.AssignFrom(failure);
-    } else {
-        error.AddSubErrorCopy(failure);
-    }
+/// Whether the SQL state tells of a rolled back transaction or a lost connection. A statement that is run again after
+/// that may succeed, and so hide that the earlier ones of its transaction are gone.
+bool bEndsTransaction(const CXError& failure) {
+    const std::u16string_view state = TextView(failure.pGetItemText(EIT_ODBCCODE));
+    return state.starts_with(u"40") || state.starts_with(u"08");
 }
 
 }  // namespace
@@ -194,19 +192,22 @@ void CAdoRecordset::OpenWithParameters() {
     _CXErrorModule17 error;
     if (bOpenThroughCommand(connection_->nGetLiteralParameterTypes(), error)) return;
 
-    const auto bRetry = [&](CXError& failures) {
-        return bRetryWithLiteralTypes(
-            *connection_, *query_, [&](LiteralFamilies literals) { return bOpenThroughCommand(literals, failures); });
-    };
+    // Oracle and MySQL do not say that the parameters are the cause, so their retry is a guess and its errors noise.
     const HRESULT result = error.nGetItemNumber(EIT_ADOCODE);
-    if (bIsParameterRefusal(result)) {
-        if (bRetry(error)) return;
-        error.PrependMessage(MessageId::ParametersRefused);
-    } else if (connection_->nGetOdbcDriverKind() == ODK_MYSQL || bIsParameterBindingError(*connection_, result)) {
-        // These providers do not say that the parameters are the cause, so the retry is a guess and its errors noise.
-        _CXErrorModule17 ignored;
-        if (bRetry(ignored)) return;
-    }
+    const bool refused = bIsParameterRefusal(result);
+    const bool suspected =
+        connection_->nGetOdbcDriverKind() == ODK_MYSQL || bIsParameterBindingError(*connection_, result);
+    if (!suspected || bEndsTransaction(error)) throw error;
+
+    const auto bAttempt = [&](LiteralFamilies literals) {
+        _CXErrorModule17 failure;
+        if (bOpenThroughCommand(literals, failure)) return true;
+        if (bEndsTransaction(failure)) throw failure;
+        if (refused) error.AddSubErrorCopy(failure);
+        return false;
+    };
+    if (bRetryWithLiteralTypes(*connection_, *query_, bAttempt)) return;
+    if (refused) error.PrependMessage(MessageId::ParametersRefused);
     throw error;
 }
 
@@ -215,7 +216,7 @@ bool CAdoRecordset::bOpenThroughCommand(LiteralFamilies literals, CXError& error
     state.SetNoHandOver(true);
     const Ref<CAdoCommand> command = query_->pCreateAdoCommand(literals, &state);
     if (!command) {
-        Accumulate(error, state.error());
+        error.AssignFrom(state.error());
         return false;
     }
     try {
@@ -225,14 +226,14 @@ bool CAdoRecordset::bOpenThroughCommand(LiteralFamilies literals, CXError& error
         CheckAdo(recordset_, result);
         return true;
     } catch (const _com_error& cause) {
-        Accumulate(error, MakeComError(DescribeOpen(6, command->pGetDiagnosticText()), cause, connection_.get()));
+        error.AssignFrom(MakeComError(DescribeOpen(6, command->pGetDiagnosticText()), cause, connection_.get()));
     } catch (const _CXErrorModule17& failure) {
-        Accumulate(error, failure);
+        error.AssignFrom(failure);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         AfterAdoCall(connection_.get());
-        Accumulate(error, MakeError({ErrorId::RecordsetOpen, {ErrorSource::AdoRecordset, 49}, {}, name_}));
+        error.AssignFrom(MakeError({ErrorId::RecordsetOpen, {ErrorSource::AdoRecordset, 49}, {}, name_}));
     }
     return false;
 }

@@ -105,11 +105,12 @@ Bool32 CSqlConnection::ReleaseResult(uint32_t, uint32_t result) {
     return true;
 }
 
-/// The frame of a host operation on a result. An unknown number fails with a state that holds no error.
+/// The frame of a host operation on a result. For 0, which stands for no result, the state holds no error.
 template <class Work>
 auto CSqlConnection::RunOnResult(uint32_t number, IErrorState** out, Work work) {
     return RunHostCall(out, [&](CErrorState& error) {
         const Ref<CSqlResultCursor> cursor = results_.pFind(number);
+        if (!cursor && number != 0) bFail(&error, {ErrorId::RecordsetNotOpen, {ErrorSource::SqlConnection, 4}});
         return cursor ? work(*cursor, error) : decltype(work(*cursor, error)){};
     });
 }
