@@ -158,6 +158,12 @@ TEST_F(AdoxCatalog, CreatesEachColumnWithTheFirstTypeThatIsTakenAndEachKeyAsAnIn
     EXPECT_FALSE(error.bHasRecorded());
 }
 
+TEST_F(AdoxCatalog, FallsBackOnTypesThatKeepTheTimeAndTheFraction) {
+    server.catalog.refusedTypes = {ado::adDate, ado::adDouble};
+    ASSERT_TRUE(bCreate({Column(u"moment", IT_DATETIME), Column(u"weight", IT_REAL8)}));
+    EXPECT_EQ(CreatedColumns(), (Texts{"moment adDBTimeStamp 8 0,0", "weight adDecimal 8 28,10"}));
+}
+
 TEST_F(AdoxCatalog, TriesEveryTypeAndThenReportsTheFirst) {
     server.calls.Fail("Column.put_Type", ScriptedFailure(ado::kDbBadType));
     EXPECT_FALSE(bCreate({Column(u"span", IT_SCALAR8)}));

@@ -11,6 +11,8 @@ using namespace ado;
 
 constexpr size_t kMaxCandidates = 9;
 constexpr uint8_t kCurrencyScale = 6;
+/// Left to itself, a provider would give the decimal no fraction.
+constexpr uint8_t kRealScale = 10;
 
 struct TypeRow {
     eItemType type;
@@ -19,6 +21,7 @@ struct TypeRow {
     DecimalShape decimal = {};
 };
 
+/// adDBDate serves for dates only: it would drop the time of every value without a word.
 constexpr TypeRow kTypeRows[] = {
     {IT_NONE, {adEmpty}},
     {IT_AUTO_ID8, {adUnsignedBigInt, adBigInt, adDecimal, adNumeric, adVarNumeric, adUnsignedInt, adInteger}, {20}},
@@ -26,10 +29,10 @@ constexpr TypeRow kTypeRows[] = {
     {IT_INT2, {adSmallInt, adInteger, adBigInt, adDecimal, adNumeric, adVarNumeric}, {5}},
     {IT_INT1, {adTinyInt, adSmallInt, adInteger, adBigInt, adDecimal, adNumeric, adVarNumeric}, {3}},
     {IT_INT4, {adInteger, adBigInt, adDecimal, adNumeric, adVarNumeric}, {10}},
-    {IT_REAL4, {adSingle, adDouble, adDecimal, adNumeric, adVarNumeric, adInteger}, {28}},
-    {IT_REAL8, {adDouble, adDecimal, adNumeric, adVarNumeric, adInteger}, {28}},
+    {IT_REAL4, {adSingle, adDouble, adDecimal, adNumeric, adVarNumeric, adInteger}, {28, kRealScale}},
+    {IT_REAL8, {adDouble, adDecimal, adNumeric, adVarNumeric, adInteger}, {28, kRealScale}},
     {IT_UINT2, {adUnsignedSmallInt, adInteger, adUnsignedInt, adDecimal, adNumeric, adVarNumeric}, {5}},
-    {IT_TIME, {adDBTime, adDBTimeStamp, adDBDate, adDate, adDouble}},
+    {IT_TIME, {adDBTime, adDBTimeStamp, adDate, adDouble}},
     {IT_UINT1,
      {adUnsignedTinyInt, adSmallInt, adUnsignedSmallInt, adInteger, adUnsignedInt, adDecimal, adNumeric, adVarNumeric},
      {3}},
@@ -44,7 +47,7 @@ constexpr TypeRow kTypeRows[] = {
     {IT_FIXED_TEXT, {adVarChar, adVarWChar, adBSTR, adLongVarChar, adLongVarWChar}},
     {IT_UINT4, {adUnsignedInt, adDecimal, adNumeric, adVarNumeric, adInteger}, {10}},
     {IT_VARBINARY, {adVarBinary, adBinary}},
-    {IT_DATETIME, {adDate, adDBDate, adDBTimeStamp, adDouble}},
+    {IT_DATETIME, {adDate, adDBTimeStamp, adDouble}},
     // It is written and read as a count, which a date column would refuse or give back as another.
     {IT_SCALAR8,
      {adBigInt, adDecimal, adNumeric, adDouble, adVarChar, adVarWChar, adBSTR, adLongVarChar, adLongVarWChar},
