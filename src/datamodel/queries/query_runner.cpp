@@ -2,7 +2,9 @@
 
 #include "datamodel/items/record_layout.h"
 #include "datamodel/tables/table.h"
+#include "foundation/errors/raise.h"
 #include "host/driver/driver.h"
+#include "host/values/value_operations.h"
 #include "sql/statement/sql_statement.h"
 
 namespace korvan {
@@ -31,6 +33,18 @@ bool CQueryRunner::bReadFirstValue(CTypedValue& value, bool& outOfData, CErrorSt
 CSqlItem* CQueryRunner::pGetResultColumn(size_t index) const {
     const CRecordLayout* layout = table_->pGetLayoutRef();
     return layout ? layout->items().pGetAt(index) : nullptr;
+}
+
+bool CQueryRunner::bReadText(size_t index, CWideString& text, CErrorState* error) const {
+    CSqlItem* item = pGetResultColumn(index);
+    if (!item) return bFail(error, {ErrorId::ColumnIndexOutOfRange, {ErrorSource::ResultCursor, 1}, {index, index}});
+    CTypedValue value;
+    if (!item->bGetValueDefault(value, error)) return false;
+    text.Empty();
+    if (value.bIsNullOrUntyped()) return true;
+    if (bValueFailed(ConvertValueType(value, HT_STRING))) return bFailOutOfMemory(error);
+    text = value.wideText();
+    return true;
 }
 
 Ref<CQueryRunner> pOpenQueryRunner(std::u16string_view sql, CConnection& connection, CErrorState* error) {

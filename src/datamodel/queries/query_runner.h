@@ -14,6 +14,7 @@ class CSqlItem;
 class CSqlStatement;
 class CTable;
 class CTypedValue;
+class CWideString;
 
 class CQueryRunner : public CKVUnknown {
 public:
@@ -23,10 +24,23 @@ public:
     bool Rerun(CErrorState* error);
     /// `direction` is First or Next. The row's values are then in the result columns.
     bool bReadRow(ReadDirection direction, bool& outOfData, CErrorState* error);
+    /// Calls `bVisit` on each row, until it or a read fails.
+    template <class Visit>
+    bool bForEachRow(CErrorState* error, Visit bVisit) {
+        bool outOfData = false;
+        for (auto direction = ReadDirection::First; bReadRow(direction, outOfData, error);
+             direction = ReadDirection::Next) {
+            if (outOfData) return true;
+            if (!bVisit()) return false;
+        }
+        return false;
+    }
     /// The first column of the first row. Without a row, `value` stays as it is.
     bool bReadFirstValue(CTypedValue& value, bool& outOfData, CErrorState* error);
     /// Null for a column that the result does not have.
     CSqlItem* pGetResultColumn(size_t index) const;
+    /// A column of the current row. NULL reads as the empty text.
+    bool bReadText(size_t index, CWideString& text, CErrorState* error) const;
 
 private:
     Ref<CTable> table_;

@@ -18,7 +18,6 @@ public:
         : connection_(connection), options_(options), error_(error) {}
 
     bool bList(CTypedValue& list) {
-        // The driver behind the ODBC bridge is known only once the connection is open.
         if (!connection_.bOpen(error_)) return false;
         if (!connection_.bConnectionIsOracle()) return bListThroughCatalog(list);
         return bListOracleObjects(connection_, list, options_.without(CatalogueOption::Procedures),
@@ -30,10 +29,10 @@ private:
     bool bListThroughCatalog(CTypedValue& list) {
         const bool listed =
             catalog_->bAttach(connection_, /*createIfMissing=*/false, error_) &&
-            bListIfAsked(CatalogueOption::Tables, MessageId::ListTablesFailed, [&] { ListCatalogTables(u"TABLE"); }) &&
+            bListIfAsked(CatalogueOption::Tables, MessageId::ListTablesFailed, [&] { bListCatalogTables(u"TABLE"); }) &&
             bListIfAsked(CatalogueOption::SystemTables, MessageId::ListSystemTablesFailed,
-                         [&] { ListCatalogTables(u"SYSTEM TABLE"); }) &&
-            bListIfAsked(CatalogueOption::Views, MessageId::ListViewsFailed, [&] { ListCatalogViews(); });
+                         [&] { bListCatalogTables(u"SYSTEM TABLE"); }) &&
+            bListIfAsked(CatalogueOption::Views, MessageId::ListViewsFailed, [&] { bListCatalogViews(); });
         return bAnswerObjectLines(list, lines_, options_, error_) && listed;
     }
 
@@ -44,7 +43,7 @@ private:
         return false;
     }
 
-    void ListCatalogTables(std::u16string_view wantedType) {
+    void bListCatalogTables(std::u16string_view wantedType) {
         for (uint32_t i = 0, count = catalog_->nGetTableCount(); i < count; ++i) {
             const Ref<CAdoxTable> table = catalog_->pGetTableAt(i);
             const CWideString type = table->GetTypeText();
@@ -52,7 +51,7 @@ private:
         }
     }
 
-    void ListCatalogViews() {
+    void bListCatalogViews() {
         for (uint32_t i = 0, count = catalog_->nGetViewCount(); i < count; ++i) {
             const Ref<CAdoxView> view = catalog_->pGetViewAt(i);
             QualifyOwnerName(lines_, {}, view->GetName(), view->GetTypeText(), options_);

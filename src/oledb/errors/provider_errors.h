@@ -13,6 +13,9 @@ namespace korvan {
 class CAdoConnection;
 class CAdoRecordset;
 
+/// The characters of a value that an error shows, which keeps a memo out of it.
+inline constexpr int32_t kMaxShownValueLength = 255;
+
 /// The result, and the connection's ADO errors or failing those what the COM error says. `connection` may be null.
 void AddComErrorInfo(CXError& error, const _com_error& failure, const CAdoConnection* connection) noexcept;
 /// The same for a failure that is known only by its result.

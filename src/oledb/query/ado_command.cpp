@@ -10,8 +10,6 @@ namespace korvan {
 
 namespace {
 
-constexpr int32_t kMaxShownValueLength = 255;
-
 auto CreationFailure(uint32_t site) {
     return [site] {
         return AdoFailure{ErrorId::CommandCreate, {ErrorSource::AdoCommand, site}, {ErrorSource::AdoCommand, site}};

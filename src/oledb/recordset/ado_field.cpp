@@ -10,9 +10,6 @@ namespace korvan {
 
 namespace {
 
-/// Keeps a memo out of an error's message.
-constexpr int32_t kMaxShownValueLength = 255;
-
 AdoFailure PropertyFailure(std::u16string_view table, std::u16string_view column, uint32_t site) {
     return {ErrorId::PropertyRead, {ErrorSource::AdoField, site}, {table}, table, column};
 }

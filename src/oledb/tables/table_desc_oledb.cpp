@@ -35,7 +35,7 @@ bool CTableDescOledb::bDescribeTable(bool& exists, CTableDescOledb* description,
         const auto recordset = MakeRef<CAdoRecordset>(name, *owner.GetAdoConnection(), kCacheSizeNotSet);
         recordset->OpenTableStructure(name);
         exists = true;
-        if (description) description->DescribeFromRecordset(*recordset, name);
+        if (description) description->bDescribeFromRecordset(*recordset, name);
         return true;
     } catch (const _CXErrorModule17& failure) {
         bRecordError(error, failure, &connection);
@@ -69,7 +69,7 @@ void CTableDescOledb::SetBothNames(std::u16string_view name) {
     SetPhysicalName(name);
 }
 
-void CTableDescOledb::DescribeFromRecordset(CAdoRecordset& recordset, std::u16string_view name) {
+void CTableDescOledb::bDescribeFromRecordset(CAdoRecordset& recordset, std::u16string_view name) {
     SetBothNames(name);
     DescribeColumnsFromFields(recordset);
     ComputeColumnOffsets();

@@ -39,7 +39,7 @@ private:
     static bool bDescribeThroughCatalog(bool& exists, CTableDescOledb* description, std::u16string_view name,
                                         CConnectionOledb& connection, CErrorState* error);
     void SetBothNames(std::u16string_view name);
-    void DescribeFromRecordset(CAdoRecordset& recordset, std::u16string_view name);
+    void bDescribeFromRecordset(CAdoRecordset& recordset, std::u16string_view name);
     void DescribeColumnsFromFields(CAdoRecordset& recordset);
     void DescribeColumnsFromAdox(CAdoxTable& table);
     void AddColumnFromAdo(CAdoColumnInfo& source);

@@ -1,8 +1,6 @@
 // CTableDescOledb: the keys, from the indexes of the data source.
-#include "datamodel/items/sql_item.h"
 #include "datamodel/queries/query_runner.h"
 #include "foundation/errors/raise.h"
-#include "host/values/value_operations.h"
 #include "oledb/adox/adox_column.h"
 #include "oledb/adox/adox_index.h"
 #include "oledb/connection/connection_oledb.h"
@@ -16,12 +14,9 @@ constexpr size_t kIndexNameColumn = 0;
 constexpr size_t kColumnNameColumn = 1;
 constexpr size_t kUniquenessColumn = 3;
 
-/// In upper case, and fit to stand between quotes.
-CWideString OracleNameLiteral(CWideString name) {
+CWideString UpperCaseLiteral(CWideString name) {
     name.ToUpper();
-    CWideString literal;
-    for (const char16_t character : name) literal.buffer().append(character == u'\'' ? 2 : 1, character);
-    return literal;
+    return QuotedName(name, kSingleQuotes);
 }
 
 CWideString OracleIndexQuery(const CWideString& table, std::u16string_view user) {
@@ -31,21 +26,10 @@ CWideString OracleIndexQuery(const CWideString& table, std::u16string_view user)
         u"SELECT ALL_IND_COLUMNS.INDEX_NAME, ALL_IND_COLUMNS.COLUMN_NAME, ALL_IND_COLUMNS.COLUMN_POSITION, "
         u"ALL_INDEXES.UNIQUENESS FROM  SYS.ALL_IND_COLUMNS, SYS.ALL_INDEXES "
         u"WHERE ALL_IND_COLUMNS.INDEX_NAME=ALL_INDEXES.INDEX_NAME AND ALL_IND_COLUMNS.INDEX_OWNER=ALL_INDEXES.OWNER "
-        u"AND ALL_IND_COLUMNS.TABLE_OWNER='%s' AND ALL_IND_COLUMNS.TABLE_NAME='%s' "
+        u"AND ALL_IND_COLUMNS.TABLE_OWNER=%s AND ALL_IND_COLUMNS.TABLE_NAME=%s "
         u"ORDER BY INDEX_NAME, COLUMN_POSITION",
-        OracleNameLiteral(hasOwner ? table.Left(dot) : CWideString(user)),
-        OracleNameLiteral(hasOwner ? table.Mid(dot + 1) : table));
-}
-
-bool bReadText(CQueryRunner& runner, size_t column, CWideString& text, CErrorState* error) {
-    CSqlItem* item = runner.pGetResultColumn(column);
-    CTypedValue value;
-    if (!item || !item->bGetValueDefault(value, error)) return false;
-    text.Empty();
-    if (value.bIsNullOrUntyped()) return true;
-    if (ConvertValueType(value, HT_STRING) != 0) return false;
-    text = value.wideText();
-    return true;
+        UpperCaseLiteral(hasOwner ? table.Left(dot) : CWideString(user)),
+        UpperCaseLiteral(hasOwner ? table.Mid(dot + 1) : table));
 }
 
 }  // namespace
@@ -115,14 +99,10 @@ bool CTableDescOledb::bDescribeOracleIndexes(CErrorState* error) {
 bool CTableDescOledb::bReadOracleIndexes(std::vector<SourceIndex>& indexes, std::u16string_view sql,
                                          CErrorState* error) {
     const Ref<CQueryRunner> runner = pOpenQueryRunner(sql, *pGetConnection(), error);
-    bool outOfData = false;
-    for (auto direction = ReadDirection::First; runner && runner->bReadRow(direction, outOfData, error);
-         direction = ReadDirection::Next) {
-        if (outOfData) return true;
+    return runner && runner->bForEachRow(error, [&] {
         CWideString name, column, uniqueness;
-        if (!bReadText(*runner, kIndexNameColumn, name, error) ||
-            !bReadText(*runner, kColumnNameColumn, column, error) ||
-            !bReadText(*runner, kUniquenessColumn, uniqueness, error)) {
+        if (!runner->bReadText(kIndexNameColumn, name, error) || !runner->bReadText(kColumnNameColumn, column, error) ||
+            !runner->bReadText(kUniquenessColumn, uniqueness, error)) {
             return false;
         }
         if (indexes.empty() || indexes.back().name != name) {
@@ -130,8 +110,8 @@ bool CTableDescOledb::bReadOracleIndexes(std::vector<SourceIndex>& indexes, std:
                                uniqueness == u"UNIQUE" ? KeyFlag::Unique : KeyFlag::Duplicates});
         }
         indexes.back().columns.push_back(column);
-    }
-    return false;
+        return true;
+    });
 }
 
 bool CTableDescOledb::AddOracleIndex(const SourceIndex& index, CErrorState* error) {

@@ -105,7 +105,7 @@ private:
 bool bHasSeveral(const CWideString& columns) { return columns.nFindChar(u',') != kNotFound; }
 
 /// Replaces the list by the name of the table's composite key with exactly those columns, if it has one.
-void NameCompositeKey(CWideString& columns, ITableDesc& table) {
+void bNameCompositeKey(CWideString& columns, ITableDesc& table) {
     for (uint32_t i = 0; i < table.nGetKeyCount(); ++i) {
         const Ref<IColumnDesc> key = pKeyAt(table, i);
         if (!key->bIsCompositeKey()) continue;
@@ -161,11 +161,11 @@ bool CSqlConnection::bReadForeignKeys(CTypedValue& text, CConnection& connection
     CWideString lines;
     for (ForeignKey& key : ParseCreateTableForeignKeys(createTable.wideText())) {
         key.table = tableName;
-        if (bHasSeveral(key.columns)) NameCompositeKey(key.columns, table ? *table : *opened);
+        if (bHasSeveral(key.columns)) bNameCompositeKey(key.columns, table ? *table : *opened);
         if (bHasSeveral(key.referencedColumns)) {
             // The list itself is a right answer too, so a table that is out of reach is no failure.
             if (const auto referenced = driver_->pCreateOpenedTableDesc(key.referencedTable, connection, nullptr))
-                NameCompositeKey(key.referencedColumns, *referenced);
+                bNameCompositeKey(key.referencedColumns, *referenced);
         }
         AppendForeignKeyLine(lines, key, options);
     }

@@ -12,9 +12,6 @@
 namespace korvan {
 namespace {
 
-constexpr std::u16string_view kSchemaListQuery =
-    u"SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA ORDER BY SCHEMA_NAME";
-
 constexpr struct {
     CatalogueOption option;
     std::u16string_view condition;
@@ -35,6 +32,10 @@ CWideString pTableTypeFilter(std::u16string_view condition, CatalogueOptions opt
     }
     if (!condition.empty()) (filter += u' ') += condition;
     return filter;
+}
+
+std::u16string_view pSchemaListQuery() {
+    return u"SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA ORDER BY SCHEMA_NAME";
 }
 
 CWideString pTableListQuery(std::u16string_view schema, const CConnection& connection, CatalogueOptions options) {
@@ -87,7 +88,7 @@ bool CSqlConnection::bCollectFirstColumn(CStringList& texts, CConnection& connec
 bool CSqlConnection::bListTables(CWideString& lines, CConnection& connection, CatalogueOptions options,
                                  CErrorState* error) {
     CStringList schemas;
-    if (!bCollectFirstColumn(schemas, connection, kSchemaListQuery, error)) return false;
+    if (!bCollectFirstColumn(schemas, connection, pSchemaListQuery(), error)) return false;
     if (!options.has(kAnyTableType)) return schemas.bJoin(lines, kFieldSeparator) || bFailOutOfMemory(error);
 
     if (options.has(CatalogueOption::Sorted)) schemas.SortAscendingNoCase();

@@ -1,9 +1,6 @@
 #include "sql/catalogue/oracle_catalogue.h"
 
-#include "datamodel/items/sql_item.h"
 #include "datamodel/queries/query_runner.h"
-#include "foundation/errors/raise.h"
-#include "foundation/text/code_pages.h"
 #include "korvan/typed_value.h"
 #include "sql/catalogue/catalogue_text.h"
 #include "sql/connection/connection.h"
@@ -21,31 +18,17 @@ CWideString TableCondition(CatalogueOptions options, std::optional<std::u16strin
         // The catalogue holds a name that was not quoted in upper case.
         CWideString name = *owner;
         name.ToUpper();
-        return u" WHERE OWNER = " + QuotedName(name, {u"'", u"'"});
+        return u" WHERE OWNER = " + QuotedName(name, kSingleQuotes);
     }
     if (!options.has(CatalogueOption::SystemTables)) return CWideString(u" WHERE OWNER NOT IN ") + kSystemOwners;
     if (!options.has(CatalogueOption::Tables)) return CWideString(u" WHERE OWNER IN ") + kSystemOwners;
     return {};
 }
 
-/// NULL reads as the empty text.
-bool bReadText(CWideString& text, CQueryRunner& runner, uint32_t column, const CConnection& connection,
-               CErrorState* error) {
-    CSqlItem* item = runner.pGetResultColumn(column);
-    if (!item) return bFail(error, {ErrorId::ColumnIndexOutOfRange, {ErrorSource::SqlConnection, 0}, {column, column}});
-    CTypedValue value;
-    if (!item->bGetValueDefault(value, error)) return false;
-    if (value.bIsNull()) return true;
-    text = value.wideText();
-    if (text.empty()) text = CodePageToWide(connection.nGetCodePage(), value.ansiText());
-    return true;
-}
-
 bool bAppendObject(CWideString& lines, CQueryRunner& runner, CConnection& connection, CatalogueOptions options,
                    CErrorState* error) {
     CWideString owner, name, type;
-    if (!bReadText(owner, runner, 0, connection, error) || !bReadText(name, runner, 1, connection, error) ||
-        !bReadText(type, runner, 2, connection, error)) {
+    if (!runner.bReadText(0, owner, error) || !runner.bReadText(1, name, error) || !runner.bReadText(2, type, error)) {
         return false;
     }
     if (name.empty()) return true;
@@ -58,14 +41,8 @@ bool bAppendObject(CWideString& lines, CQueryRunner& runner, CConnection& connec
 bool bReadObjects(CWideString& lines, std::u16string_view sql, CConnection& connection, CatalogueOptions options,
                   CErrorState* error) {
     const Ref<CQueryRunner> runner = pOpenQueryRunner(sql, connection, error);
-    if (!runner) return false;
-    bool outOfData = false;
-    for (auto direction = ReadDirection::First; runner->bReadRow(direction, outOfData, error);
-         direction = ReadDirection::Next) {
-        if (outOfData) return true;
-        if (!bAppendObject(lines, *runner, connection, options, error)) return false;
-    }
-    return false;
+    return runner &&
+           runner->bForEachRow(error, [&] { return bAppendObject(lines, *runner, connection, options, error); });
 }
 
 }  // namespace
