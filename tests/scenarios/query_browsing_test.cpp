@@ -143,6 +143,10 @@ TEST_P(QueryBrowsing, NoOrderOrSearchChangesTheRowsThatALimitKeeps) {
     top.Modify();
     EXPECT_EQ(RowsOf("SELECT id FROM customer WHERE name = 'clea'"), Lines{"3"});
 
+    CHostTable second = Run("SELECT id FROM customer ORDER BY id LIMIT 1 OFFSET 1");
+    ASSERT_TRUE(second.First(u"id"));
+    EXPECT_TRUE(second.Reread());
+
     CHostTable first = Run("SELECT id FROM customer LIMIT 4 -- no more");
     first.SetFilter(u"id", {2}, {3});
     ExpectOrder(first, u"id", {"2", "3"});

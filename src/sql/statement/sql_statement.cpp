@@ -220,7 +220,8 @@ bool CSqlStatement::bCountByReading(int64_t& count, CErrorState* error) {
 bool CSqlStatement::bSelectRecordAsRead(CErrorState* error) {
     const Ref<CSqlQuery> condition = table_.pNewQuery();
     return bBuildRowCondition(*condition, error) &&
-           bBuildSelect(*table_.pNewQuery(), {.condition = condition.get()}, error) && bOpenResult({}, error);
+           bBuildSelect(*table_.pNewQuery(), {.condition = condition.get(), .findsRecord = true}, error) &&
+           bOpenResult({}, error);
 }
 
 // The data source's idea of equal may be wider than ours, and a key that is declared unique may not be. So a row is

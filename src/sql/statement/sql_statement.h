@@ -33,6 +33,8 @@ struct SelectRequest {
     bool ascending = true;
     /// May be null or empty.
     CSqlQuery* condition = nullptr;
+    /// The condition names one record, which the offset of a query's LIMIT must not pass over.
+    bool findsRecord = false;
 };
 
 /// How a move through a result ended.

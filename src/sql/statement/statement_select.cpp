@@ -123,10 +123,15 @@ bool CSqlStatement::bBuildSelectOnQuery(const SelectRequest& request, CErrorStat
         return bWriteWrappedQuery(request.condition, error);
     }
 
+    CTableStructure& structure = *table_.pGetTableStructure();
+    const auto translate = [&](bool keepOrder) {
+        return query_->bTranslateQueryText(structure, request.condition, keepOrder, table_.nGetQueryOptions().bits(),
+                                           error);
+    };
+    if (request.findsRecord && structure.bHasSelectLimit()) return translate(/*keepOrder=*/false);
     const bool keepsOwnOrder = table_.bQueryRunsWhole();
-    return query_->bTranslateQueryText(*table_.pGetTableStructure(), request.condition, keepsOwnOrder,
-                                       table_.nGetQueryOptions().bits(), error) &&
-           (keepsOwnOrder || bWriteOrderByForKey(request, error)) && query_->bAppendTextTail();
+    return translate(keepsOwnOrder) && (keepsOwnOrder || bWriteOrderByForKey(request, error)) &&
+           query_->bAppendTextTail();
 }
 
 // The condition on a query that is not read-only names that query's tables, which are unknown outside the parentheses.
