@@ -41,6 +41,8 @@ TEST_F(VariantConversion, ValuesComeBackUnchanged) {
         {HT_NUMERIC, u"100000000000000000000000000000", VT_R8, {8}},
         {HT_STRING, u"a\U0001F600", VT_BSTR, {3}},
         {HT_WSTRING_PTR, u"", VT_BSTR, {0}},
+        {HT_WSTRING_PTR, u"\U0010FFFF", VT_BSTR, {2}},
+        {HT_ANSI_PTR, u"é€", VT_BSTR, {2}},
         {HT_ANSI_STRING, u"é€", VT_BSTR, {2}},
         {HT_CHAR, u"€", VT_BSTR, {1}},
         {HT_DATE, u"20240229", VT_DATE, {8}},
