@@ -161,6 +161,11 @@ TEST_P(QueryMeaning, ATextThatIsNotUnderstoodRunsUnchangedAndReadOnly) {
     EXPECT_EQ(RowsOf("SELECT COUNT(*) FROM customer"), Lines{"5"});
 }
 
+TEST_P(QueryMeaning, ASortOnAColumnThatIsNotThereIsLeftToTheDatabase) {
+    const DriverError error = FailureOf([&] { Run("SELECT id, name FROM customer ORDER BY 5").First(u"id"); });
+    EXPECT_EQ(error.code, 170129u);
+}
+
 TEST_P(QueryMeaning, ATextThatWritesRunsOnlyOnce) {
     CHostTable done(connection, QueryRequest{u"UPDATE sale SET qty = qty + 10 WHERE id = 2"});
     EXPECT_FALSE(done.bHasColumns());
