@@ -130,6 +130,21 @@ TEST_F(AdoConnection, OpensOnAProviderThatReportsNoLiterals) {
     EXPECT_TRUE(error.error().bIsClear());
 }
 
+TEST_F(AdoConnection, KeepsTheLiteralsReadBeforeTheReadingStopped) {
+    CScriptedProvider server("SQLOLEDB");
+    server.literals.clear();
+    server.SetQuotes("[", "]");
+    server.calls.Before("Recordset.MoveNext", [] { throw _CXErrorModule17(); });
+    const auto connection = pOpenConnection(u"SQLOLEDB");
+    EXPECT_EQ(connection->GetQuotes().opening, u"[");
+    EXPECT_EQ(connection->GetQuotes().closing, u"[");
+    EXPECT_TRUE(error.error().bIsClear());
+
+    // The connection has not broken down, so it is closed as usual.
+    EXPECT_TRUE(connection->bClose(&error));
+    EXPECT_EQ(server.calls.nCount("Connection.Close"), 1u);
+}
+
 TEST_F(AdoConnection, ListsTheProvidersTypes) {
     CScriptedProvider server("SQLOLEDB");
     server.types = {{"int", ado::adInteger},

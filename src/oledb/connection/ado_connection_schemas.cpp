@@ -84,7 +84,9 @@ void CAdoConnection::LoadProviderLiterals() {
             if (CWideString* literal = pFindLiteral(literals_, code.nGetNumber())) *literal = value.GetText();
         });
     } catch (const _com_error&) {
-        // A provider need not have this schema.
+        // A provider need not have this schema, and the literals that were read are good.
+    } catch (const _CXErrorModule17&) {
+        // Nor anything that stopped the reading.
     } catch (...) {
         ThrowUnexpectedFailure({ErrorId::ConnectionOpen, {ErrorSource::AdoConnection, 21}}, this);
     }
