@@ -192,6 +192,38 @@ TEST_P(Recordsets, ShareAConnectionAndHonourMaxRecords) {
     EXPECT_TRUE(supported);
 }
 
+TEST_P(Recordsets, GrantACursorAndLockThatTheyHaveRatherThanRefuse) {
+    const struct {
+        CursorTypeEnum cursor;
+        LockTypeEnum lock, granted;
+    } cases[] = {
+        {adOpenForwardOnly, adLockReadOnly, adLockReadOnly},    {adOpenDynamic, adLockPessimistic, adLockOptimistic},
+        {adOpenKeyset, adLockOptimistic, adLockOptimistic},     {adOpenStatic, adLockPessimistic, adLockOptimistic},
+        {adOpenUnspecified, adLockUnspecified, adLockReadOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cursor << "/" << c.lock);
+        const CRows rows = NewRows();
+        Must(rows->Open(Text("SELECT id FROM t ORDER BY id"), CVariant::FromDispatch(connection.get()), c.cursor,
+                        c.lock, adCmdText));
+        CursorTypeEnum cursor = adOpenUnspecified;
+        LockTypeEnum lock = adLockUnspecified;
+        Must(rows->get_CursorType(&cursor));
+        Must(rows->get_LockType(&lock));
+        EXPECT_EQ(cursor, adOpenStatic);
+        EXPECT_EQ(lock, c.granted);
+
+        // Whatever was asked for, the cursor scrolls both ways.
+        Must(rows->MoveLast());
+        Must(rows->MovePrevious());
+        EXPECT_EQ(rows.Rest(), (Lines{"2", "3"}));
+        const bool writable = c.granted != adLockReadOnly;
+        EXPECT_EQ(SUCCEEDED(rows->AddNew(CVariant::Missing(), CVariant::Missing())), writable);
+        if (writable) Must(rows->CancelUpdate());
+    }
+    EXPECT_EQ(Stored(), (Lines{"1|a1|b1", "2|a2|b2", "3|a3|b3"}));
+}
+
 TEST_P(Recordsets, WriteOnlyWhatWasPutAndShowWhatWasGenerated) {
     const CRows rows = Open("SELECT * FROM t ORDER BY id");
     sql().Run("UPDATE t SET b = 'other' WHERE id = 1");
