@@ -6,6 +6,7 @@
 
 #include "foundation/containers/object_table.h"
 #include "foundation/containers/string_list.h"
+#include "foundation/failing_heap.h"
 
 namespace korvan {
 namespace {
@@ -54,6 +55,28 @@ TEST(HashTable, FindsTheNewestOfAKeyThroughGrowthAndShrinking) {
     for (const auto& [key, values] : model) expected += values.size();
     EXPECT_EQ(table.size(), expected);
     EXPECT_LT(table.nGetBucketCount(), 200u);
+}
+
+TEST(HashTable, RefusesAnEntryThatItHasNoRoomForAndKeepsTheOthers) {
+    CHashTable<uint64_t, int> table;
+    // The smallest table has room for eight entries.
+    for (int key = 1; key <= 8; ++key) ASSERT_TRUE(table.bInsert(key, key * 10));
+    const uint32_t buckets = table.nGetBucketCount();
+    {
+        const CFailingHeap heap(0);
+        EXPECT_FALSE(table.bInsert(9, 90));
+        EXPECT_TRUE(heap.bHasRefused());
+    }
+    EXPECT_EQ(table.size(), 8u);
+    EXPECT_EQ(table.nGetBucketCount(), buckets);
+    EXPECT_FALSE(table.bFind(9));
+    for (int key = 1; key <= 8; ++key) {
+        int value = 0;
+        EXPECT_TRUE(table.bFind(key, &value));
+        EXPECT_EQ(value, key * 10);
+    }
+    EXPECT_TRUE(table.bInsert(9, 90));
+    EXPECT_EQ(table.size(), 9u);
 }
 
 TEST(HashTable, MayBeChangedWhileItIsWalked) {
