@@ -83,6 +83,10 @@ TEST_F(HostString, BecomesNullWhenEmptied) {
         [](CHostString& s) { return s.nReserve(0); },
         [](CHostString& s) { return nSetHostLength(s, 0); },
         [](CHostString& s) { return nSetHostAnsiFromWide(s, u"", kCodePageWestern); },
+        [](CHostString& s) {
+            SetHostStringFromText(s, nullptr);
+            return 0;
+        },
     };
     const CHostString other(u"text");
     for (Change change : emptying) {
