@@ -72,6 +72,7 @@ TEST(Messages, TheHostsTextComesFirstWhateverItsLength) {
 }
 
 TEST(Messages, AShorterSecondAnswerOfTheHostHolds) {
+    const auto runtimeCallback = gMessageCallback;
     gMessageCallback = [](uint32_t, char16_t* buffer, int32_t capacity) {
         std::fill_n(buffer, capacity, u'h');
         return capacity == 256 ? 300 : 3;
@@ -79,6 +80,7 @@ TEST(Messages, AShorterSecondAnswerOfTheHostHolds) {
     CWideString text;
     EXPECT_TRUE(bLookupMessage(MessageId::OutOfMemory, text));
     EXPECT_EQ(text.view(), u"hhh");
+    gMessageCallback = runtimeCallback;
 }
 
 TEST(Messages, AreCutToTheCallersBuffer) {
