@@ -1,6 +1,13 @@
 // The catalogue queries by their exact texts, and the framework's own listings, which the OLE DB driver replaces.
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+
 #include "datamodel/descriptions/table_desc.h"
 #include "foundation/text/host_string.h"
+#include "host/library.h"
+#include "oledb/connection/ado_types.h"
 #include "oledb/oledb_test.h"
 #include "sql/catalogue/create_table_keys.h"
 #include "sql/catalogue/oracle_catalogue.h"
@@ -164,6 +171,83 @@ TEST(CreateTableText, YieldsItsForeignKeysAndNothingElse) {
 
     const std::u16string whole = u"'\\'' " + key;
     for (size_t length = 0; length < whole.size(); ++length) EXPECT_EQ(keysIn(whole.substr(0, length)), "");
+}
+
+using DriverCatalogue = CatalogueTest;
+
+TEST_F(DriverCatalogue, WaitsForTheLibraryLock) {
+    CScriptedProvider server("SQLOLEDB");
+    const auto description = runtime::pDescribeConnection({.provider = u"SQLOLEDB", .dataSource = u"sales"});
+    IConnectionDescription* const sales = description.get();
+    const uint32_t tables = CatalogueOptions(Tables).bits();
+    CHostString names;
+    const std::function<Bool32(IErrorState**)> operations[] = {
+        [&](IErrorState** out) { return driver->bListObjectsForHost(&list, sales, tables, out); },
+        [&](IErrorState** out) { return driver->bListTableNamesForHost(&names, sales, tables, out); },
+        [&](IErrorState** out) { return driver->bGetTypeCatalogue(sales, &list, out); },
+        [&](IErrorState** out) { return driver->bLockTables(sales, u"t", out); },
+        [&](IErrorState** out) { return driver->bUnlockTables(sales, u"t", out); },
+        [&](IErrorState** out) { return driver->bOpenTableRows(&list, sales, u"t", 0, out); },
+        [&](IErrorState** out) { return driver->bGetTableStructureTextForHost(&list, u"*", nullptr, sales, 0, out); },
+        [&](IErrorState** out) { return driver->bNotSupported(0, 0, 0, 0, 0, out); },
+        [&](IErrorState** out) { return driver->bTableOperationNotSupported(0, 0, 0, 0, u"t", 0, 0, 0, out); },
+    };
+    for (size_t i = 0; i < std::size(operations); ++i) {
+        IErrorState* out = nullptr;
+        std::future<Bool32> answer;
+        {
+            const CLibraryLock held;
+            answer = std::async(std::launch::async, [&] { return operations[i](&out); });
+            EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << i;
+        }
+        answer.get();
+        if (out) out->Release();
+    }
+}
+
+TEST_F(DriverCatalogue, CodesTheProvidersTypesForTheHost) {
+    using namespace ado;
+    const struct {
+        uint32_t code;
+        bool isLong;
+        std::vector<int32_t> types;
+    } cases[] = {
+        {1, false, {adBoolean}},
+        {2, false, {adTinyInt, adUnsignedTinyInt}},
+        {3, false, {adBigInt, adUnsignedBigInt, adFileTime}},
+        {4, false, {adLongVarBinary, adUserDefined}},
+        {4, true, {adBinary, adVarBinary}},
+        {5, false, {adBinary, adVarBinary}},
+        {7, false, {adLongVarChar, adLongVarWChar, 141}},
+        {7, true, {adBSTR, adVariant, adGUID, adChar, adWChar, adVarChar, adVarWChar}},
+        {10, false, {adNumeric, adVarNumeric}},
+        {11, false, {adCurrency, adDecimal}},
+        {12, false, {adInteger, adError, adUnsignedInt}},
+        {13, false, {adSmallInt, adUnsignedSmallInt}},
+        {14, false, {adSingle}},
+        {16, false, {adDouble}},
+        {17, false, {adDate, adDBDate}},
+        {18, false, {adDBTime, 145}},
+        {19, false, {adDBTimeStamp, 146}},
+        {20, false, {adBSTR, adVariant, adGUID, adChar, adWChar, adVarChar, adVarWChar}},
+    };
+    CScriptedProvider sqlServer("SQLOLEDB"), oracle("MSDAORA");
+    const auto onSqlServer = pOpenConnection(u"SQLOLEDB");
+    const auto onOracle = pOpenConnection(u"MSDAORA");
+    const int32_t sqlServerOnly[] = {adUserDefined, 141, 145, 146};
+    for (const auto& c : cases) {
+        for (const int32_t type : c.types) {
+            EXPECT_EQ(nCatalogTypeCode(*onSqlServer->GetAdoConnection(), type, c.isLong), c.code) << type;
+            if (std::ranges::find(sqlServerOnly, type) != std::end(sqlServerOnly)) {
+                EXPECT_THROW(nCatalogTypeCode(*onOracle->GetAdoConnection(), type, c.isLong), _CXErrorModule17);
+            } else {
+                EXPECT_EQ(nCatalogTypeCode(*onOracle->GetAdoConnection(), type, c.isLong), c.code) << type;
+            }
+        }
+    }
+    for (const int32_t type : {adIDispatch, adChapter}) {
+        EXPECT_THROW(nCatalogTypeCode(*onSqlServer->GetAdoConnection(), type, false), _CXErrorModule17) << type;
+    }
 }
 
 class ShowCreateTable : public CatalogueTest, public testing::WithParamInterface<test::DatabaseTraits> {

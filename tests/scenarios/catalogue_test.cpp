@@ -180,12 +180,25 @@ TEST_P(Catalogue, FailsWhenItCannotBeRead) {
     CreateObjects();
     RunSql(R"(CREATE TABLE "pips" ("apple" INTEGER, FOREIGN KEY ("apple") REFERENCES "apples" ("id")))");
     connection.Connect();
-    const std::function<Lines()> questions[] = {
+    CSqlSession session(connection);
+    std::vector<std::function<Lines()>> questions = {
         [&] {
             return Objects(connection, {Tables, Views, Detailed});
         },
         [&] { return ForeignKeys(connection, u"*", Detailed); },
+        [&] { return Lines{connection.bTableExists(u"Mangoes") ? "exists" : "missing"}; },
+        [&] {
+            return Answer([&](CTypedValue* list, IErrorState** error) {
+                return session.functions().bListTableColumns(list, session.number(), u"Zoë's orders", 0, error);
+            });
+        },
+        [&] {
+            return Answer([&](CTypedValue* list, IErrorState** error) {
+                return host.driver().bGetTypeCatalogue(connection.description(), list, error);
+            });
+        },
     };
+    if (traits().hasInformationSchema) questions.push_back([&] { return Schemas(connection, {Tables, Sorted}); });
     for (const auto& ask : questions) {
         const Lines whole = ask();
         // Of a long catalogue, the calls further on only repeat.
@@ -210,14 +223,17 @@ TEST_P(Catalogue, FailsWhenItCannotBeRead) {
 
 using LargeCatalogue = HostTest;
 
-TEST_F(LargeCatalogue, IsListedWithTheSameCallsForEachTable) {
+TEST_F(LargeCatalogue, IsReadWithTheSameCallsForEachTable) {
     CScriptedProvider server("SQLOLEDB");
     CHostConnection connection(host, {.provider = u"SQLOLEDB", .dataSource = u"sales"});
     const auto nCallsToList = [&](size_t count) {
-        while (server.catalog.tables.size() < count)
-            server.catalog.tables.push_back({"t" + std::to_string(server.catalog.tables.size())});
+        while (server.catalog.tables.size() < count) {
+            const std::string name = "t" + std::to_string(server.catalog.tables.size());
+            server.catalog.tables.push_back({.name = name, .foreignKeys = {{name, {"a"}, "t0", {"id"}}}});
+        }
         server.ForgetWhatWasSent();
         EXPECT_EQ(Objects(connection, {Tables, Sorted}).size(), count);
+        EXPECT_EQ(ForeignKeys(connection, u"*", Detailed).size(), count);
         return server.calls.nCount();
     };
     nCallsToList(0);
