@@ -205,6 +205,40 @@ TEST_F(DriverCatalogue, WaitsForTheLibraryLock) {
     }
 }
 
+TEST_F(DriverCatalogue, AnswersWhatTheHostAsksOfNothing) {
+    CSqlConnection& sql = functions();
+    const uint32_t unknown = 99;
+    const struct {
+        std::function<Bool32(IErrorState**)> ask;
+        bool handsState;
+    } cases[] = {
+        {[&](IErrorState** out) { return sql.bListConnectionObjects(&list, unknown, nullptr, 1, out); }, false},
+        {[&](IErrorState** out) { return sql.bLoadTypeCatalogue(&list, unknown, 0, out); }, false},
+        {[&](IErrorState** out) { return sql.bListTableColumns(&list, unknown, u"t", 0, out); }, true},
+    };
+    for (const auto& c : cases) {
+        IErrorState* out = nullptr;
+        EXPECT_FALSE(c.ask(&out));
+        EXPECT_EQ(out != nullptr, c.handsState);
+        if (!out) continue;
+        EXPECT_EQ(out->nGetErrorCode(), 0u);
+        out->Release();
+    }
+
+    list = CTypedValue::Null(HT_INT4);
+    EXPECT_TRUE(sql.CSqlConnection::bLoadTypeCatalogue(&list, unknown, 0, nullptr));
+    EXPECT_EQ(list.nGetTypeWord(), HT_STRING);
+    EXPECT_EQ(Listed(), "");
+
+    IErrorState* out = nullptr;
+    EXPECT_FALSE(driver->CDriver::bListProviders(&list, &out));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->nGetErrorCode(), static_cast<uint32_t>(ErrorId::NotSupported));
+    EXPECT_EQ(out->nGetCode(), ErrorKind::NotSupported);
+    EXPECT_TRUE(Holds(out->pGetFullText(), u"IEKVOLDB=5.6\r\n"));
+    out->Release();
+}
+
 TEST_F(DriverCatalogue, CodesTheProvidersTypesForTheHost) {
     using namespace ado;
     const struct {
