@@ -284,6 +284,16 @@ TEST_F(DriverCatalogue, CodesTheProvidersTypesForTheHost) {
     }
 }
 
+TEST_F(DriverCatalogue, ReadsTheCreateTableTextOnMySqlAlone) {
+    CScriptedProvider server("SQLOLEDB");
+    const auto connection = pOpenConnection(u"SQLOLEDB");
+    server.ForgetWhatWasSent();
+    list = 7;
+    EXPECT_TRUE(driver->CDriver::bGetTableStructureText(*connection, u"orders", nullptr, list, Detailed, &error));
+    EXPECT_EQ(list.nGetType(), HT_INT4);
+    EXPECT_EQ(server.SqlTexts(), Texts{});
+}
+
 class ShowCreateTable : public CatalogueTest, public testing::WithParamInterface<test::DatabaseTraits> {
 protected:
     bool bRead(std::u16string_view name, CatalogueOptions options = Detailed, ITableDesc* table = nullptr) {
