@@ -12,6 +12,7 @@
 #include "sql/catalogue/create_table_keys.h"
 #include "sql/catalogue/oracle_catalogue.h"
 #include "sql/functions/sql_connection.h"
+#include "standins/runtime/host_table.h"
 #include "standins/runtime/table_declaration.h"
 #include "support/databases/fresh_database.h"
 
@@ -181,6 +182,11 @@ TEST_F(DriverCatalogue, WaitsForTheLibraryLock) {
     IConnectionDescription* const sales = description.get();
     const uint32_t tables = CatalogueOptions(Tables).bits();
     CHostString names;
+    IErrorState* none = nullptr;
+    IAccessEntryPoints* const entry = driver->pGetEntryPointsForHost(
+        sales, runtime::DeclareTable(u"Order", {runtime::Column(u"id", IT_INT4)}).get(), &none);
+    ASSERT_NE(entry, nullptr);
+    runtime::CHostHandle handle(1, 1);
     const std::function<Bool32(IErrorState**)> operations[] = {
         [&](IErrorState** out) { return driver->bListObjectsForHost(&list, sales, tables, out); },
         [&](IErrorState** out) { return driver->bListTableNamesForHost(&names, sales, tables, out); },
@@ -191,6 +197,9 @@ TEST_F(DriverCatalogue, WaitsForTheLibraryLock) {
         [&](IErrorState** out) { return driver->bGetTableStructureTextForHost(&list, u"*", nullptr, sales, 0, out); },
         [&](IErrorState** out) { return driver->bNotSupported(0, 0, 0, 0, 0, out); },
         [&](IErrorState** out) { return driver->bTableOperationNotSupported(0, 0, 0, 0, u"t", 0, 0, 0, out); },
+        [&](IErrorState** out) { return entry->bNotOfferedA(&handle, out); },
+        [&](IErrorState** out) { return entry->bNotOfferedB(&handle, out); },
+        [&](IErrorState** out) { return entry->bNotOfferedC(&handle, 0, 0, 0, 0, 0, 0, out); },
     };
     for (size_t i = 0; i < std::size(operations); ++i) {
         IErrorState* out = nullptr;
@@ -203,6 +212,7 @@ TEST_F(DriverCatalogue, WaitsForTheLibraryLock) {
         answer.get();
         if (out) out->Release();
     }
+    entry->nRelease();
 }
 
 TEST_F(DriverCatalogue, AnswersWhatTheHostAsksOfNothing) {
