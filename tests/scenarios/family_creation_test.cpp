@@ -1,4 +1,6 @@
 // What the families without a server here are sent when tables are created, dropped and written.
+#include <set>
+
 #include "scenarios/scenario.h"
 #include "standins/ado/scripted/scripted_provider.h"
 
@@ -113,6 +115,43 @@ TEST_F(FamilyCreation, EachFamilyGetsItsOwnDdl) {
         family.orders.Create();
         EXPECT_EQ(family.Ddl(), c.ddl);
         EXPECT_EQ(family.server.calls.nCount("Tables."), c.provider == kAccess ? 1u : 0u);
+    }
+
+    // Oracle names every index itself, and two names of the same second differ by their number.
+    Family oracle(host, kOracle, columns);
+    oracle.orders.Create();
+    std::set<std::string> names;
+    for (const std::string& sql : oracle.server.SqlTexts()) {
+        if (const size_t at = sql.find("INDEX KVIDX"); at != sql.npos)
+            names.insert(sql.substr(at, sql.find(' ', at + 6) - at));
+    }
+    EXPECT_EQ(names.size(), 2u);
+}
+
+TEST_F(FamilyCreation, EmptyingAndTheNextIdentifierAreAskedInTheFamilysWords) {
+    const struct {
+        const char* provider;
+        Lines sql;
+    } cases[] = {
+        {kOracle, {"SELECT MAX(id)+1 FROM orders", "DELETE FROM orders"}},
+        {kSqlServer, {"SELECT MAX([id])+1 FROM [orders]", "DELETE FROM [orders]"}},
+        {kAccess, {"SELECT MAX(`id`)+1 FROM `orders`", "DELETE FROM `orders`"}},
+        {kDb2, {"SELECT MAX(\"id\")+1 FROM \"orders\"", "DELETE FROM \"orders\""}},
+    };
+    for (const auto& c : cases) {
+        Family family(host, c.provider);
+        // A column that the data source does not count itself.
+        family.server.catalog.table("orders").columns[0].autoIncrement = false;
+        family.server.Answer("SELECT MAX", {{.name = "next", .type = ado::adInteger}}, {{Value::Integer(42)}});
+        family.orders.Open();
+        family.orders.AddRecord({{u"item", u"pen"}}, WriteOption::ComputeIdentifier);
+        EXPECT_EQ(TextOf(family.orders.Get(u"id")), u"42") << c.provider;
+        family.orders.EmptyAndClose();
+        Lines sent;
+        for (const std::string& sql : family.server.SqlTexts()) {
+            if (sql.starts_with("SELECT MAX") || sql.starts_with("DELETE")) sent.push_back(sql);
+        }
+        EXPECT_EQ(sent, c.sql);
     }
 }
 
