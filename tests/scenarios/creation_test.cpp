@@ -158,6 +158,12 @@ TEST_P(Creation, EveryTypeKeepsItsExtremesAndNull) {
             EXPECT_EQ(BytesOf(read), BytesOf(declared));
         }
     }
+
+    described.Close();
+    table.EmptyAndClose();
+    EXPECT_EQ(RowsOf("SELECT COUNT(*) FROM every"), Lines{"0"});
+    table.Drop();
+    EXPECT_FALSE(bExists("every"));
 }
 
 TEST_P(Creation, TypesThatTheCatalogLacksAreCreatedThroughSql) {

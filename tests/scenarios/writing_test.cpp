@@ -193,6 +193,39 @@ TEST_P(Writing, BrowsingAndChangingOtherItemsRunsOneSelect) {
     EXPECT_EQ(RowsOf("SELECT visits FROM person"), (Lines{"8", "8", "8"}));
 }
 
+TEST_P(Writing, RowsInMemoryFollowOnlyTheWritesThatWereMade) {
+    const CQueryAnalyser analyser(
+        {DeclareTable(u"person", {Column(u"id", IT_AUTO_ID4).Primary(), Column(u"code", IT_TEXT, 8).Unique(),
+                                  Column(u"name", IT_TEXT, 20).NotNull().Key()})});
+    const KeyRequest key{u"name", 0};
+    QueryRequest request = analyser.Query(u"SELECT name, code, id FROM person WHERE id < 3");
+    request.key = &key;
+    CHostTable kept(connection, request);
+    const ReadOptions inMemory{ReadOption::KeepFilter, ReadOption::Continue};
+
+    ASSERT_TRUE(kept.Last(u"name", inMemory));
+    const int32_t bob = kept.SavePosition(u"name");
+    EXPECT_EQ(FailureOf([&] { kept.AddRecord({{u"name", u"Al"}, {u"code", u"a"}}); }).kind, ErrorKind::Duplicate);
+    ASSERT_TRUE(kept.First(u"name", inMemory));
+    kept.Set({{u"code", u"b"}});
+    EXPECT_EQ(FailureOf([&] { kept.Modify(); }).kind, ErrorKind::Duplicate);
+    EXPECT_EQ(Browse(kept, u"name", inMemory), (Lines{"Ann|a|1", "Bob|b|2"}));
+
+    // The added row comes first by name, and a saved position still stands for its own record.
+    kept.AddRecord({{u"name", u"Al"}, {u"code", u"z"}});
+    EXPECT_EQ(kept.RestorePosition(bob), u"name");
+    EXPECT_EQ(LineOf(kept), "Bob|b|2");
+    ASSERT_TRUE(kept.Previous(u"name", inMemory));
+    EXPECT_EQ(LineOf(kept), "Ann|a|1");
+    // A server may have spent a number on the refused add.
+    const std::string al = RowsOf("SELECT id FROM person WHERE name = 'Al'").at(0);
+    EXPECT_EQ(Browse(kept, u"name", inMemory), (Lines{"Al|z|" + al, "Ann|a|1", "Bob|b|2"}));
+
+    // A query is emptied record by record, of the rows that it selects.
+    kept.EmptyAndClose();
+    EXPECT_EQ(Names(), (Lines{"Cy", "Al"}));
+}
+
 using WritingWithoutKey = Scenario;
 KV_ON_EVERY_DATABASE(WritingWithoutKey);
 
