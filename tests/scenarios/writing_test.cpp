@@ -36,6 +36,9 @@ TEST_P(Writing, AnAddedRecordShowsWhatWasGeneratedAndCanBeChangedAtOnce) {
     people.First(u"id");
     people.AddRecord({{u"name", u"Dee"}});
     EXPECT_EQ(LineOf(people), "4|NULL|Dee|NULL|7");
+    // Neither a count nor reading the record again ends its turn.
+    EXPECT_EQ(people.Count(), 4);
+    EXPECT_TRUE(people.Reread());
     people.Set({{u"name", u"Di"}});
     people.Modify();
     EXPECT_EQ(Names(), (Lines{"Ann", "Bob", "Cy", "Di"}));
