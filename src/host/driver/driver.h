@@ -186,9 +186,11 @@ private:
     /// The frame of a host operation on the description's connection, which is made when there is none.
     template <class Work>
     auto RunOnConnection(IConnectionDescription* description, IErrorState** out, Work work);
-    /// The same on a connection that must be in use already: error 14 at `site` otherwise.
+    /// The same on a connection that must be in use already: error 14 at `site` otherwise. With `keepOpen`, the call
+    /// never closes a connection that nobody else uses, so that what `work` leaves on it, such as a lock, lasts.
     template <class Work>
-    Bool32 RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work);
+    Bool32 RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work,
+                                bool keepOpen = false);
 
     /// Lets go of everything filed. It runs before the destructor, while the factories still answer.
     void Empty();

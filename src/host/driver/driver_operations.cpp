@@ -1,4 +1,6 @@
 // The host's operations on the driver object.
+#include <vector>
+
 #include "datamodel/descriptions/table_desc.h"
 #include "foundation/errors/raise.h"
 #include "host/driver/driver_tables.h"
@@ -31,9 +33,14 @@ auto CDriver::RunOnConnection(IConnectionDescription* description, IErrorState**
 }
 
 template <class Work>
-Bool32 CDriver::RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work) {
+Bool32 CDriver::RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work,
+                                     bool keepOpen) {
     return RunHostCall(out, [&](CErrorState& error) {
-        if (const ConnectionRef connection = pLookupByName(*description)) return work(*connection, error);
+        if (ConnectionRef found = pLookupByName(*description)) {
+            if (!keepOpen) return work(*found, error);
+            const auto connection = Ref<CConnection>::Adopt(found.pDetach());
+            return work(*connection, error);
+        }
         return bFail(&error,
                      {ErrorId::ConnectionNotOpen, {ErrorSource::Driver, site}, {pNameOfConnection(*description)}});
     });
@@ -89,15 +96,21 @@ Bool32 CDriver::bIsConnectionOpen(IConnectionDescription* description, const cha
 }
 
 Bool32 CDriver::bLockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** out) {
-    return RunOnKnownConnection(description, /*site=*/1, out, [&](CConnection& connection, CErrorState& error) {
-        return connection.bOpen(&error) && connection.bLockTable(TextView(sql), &error);
-    });
+    return RunOnKnownConnection(
+        description, /*site=*/1, out,
+        [&](CConnection& connection, CErrorState& error) {
+            return connection.bOpen(&error) && connection.bLockTable(TextView(sql), &error);
+        },
+        /*keepOpen=*/true);
 }
 
 Bool32 CDriver::bUnlockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** out) {
-    return RunOnKnownConnection(description, /*site=*/2, out, [&](CConnection& connection, CErrorState& error) {
-        return connection.bOpen(&error) && connection.bUnlockTable(TextView(sql), &error);
-    });
+    return RunOnKnownConnection(
+        description, /*site=*/2, out,
+        [&](CConnection& connection, CErrorState& error) {
+            return connection.bOpen(&error) && connection.bUnlockTable(TextView(sql), &error);
+        },
+        /*keepOpen=*/true);
 }
 
 // Tables, queries and contexts.
@@ -188,9 +201,11 @@ Bool32 CDriver::bSetContextSqlName(IHostHandle* handle, const char16_t* name, IE
 
 Bool32 CDriver::bSetTableOptionEverywhere(IHostHandle* handle, uint32_t option, IErrorState** out) {
     const CLibraryLock lock;
+    // Each entry object is held for the walk, since a table that it reaches may give up the last other reference.
+    std::vector<EntryPointsRef> entries;
+    for (const auto& [key, entry] : tables_->entryPoints) entries.push_back(entry);
     bool succeeded = true;
-    for (const auto& [key, entry] : tables_->entryPoints)
-        succeeded &= entry->bSetTableOptionByName(handle, option, out);
+    for (const EntryPointsRef& entry : entries) succeeded &= entry->bSetTableOptionByName(handle, option, out);
     return succeeded;
 }
 
