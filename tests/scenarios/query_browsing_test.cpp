@@ -147,9 +147,11 @@ TEST_P(QueryBrowsing, NoOrderOrSearchChangesTheRowsThatALimitKeeps) {
     ASSERT_TRUE(second.First(u"id"));
     EXPECT_TRUE(second.Reread());
 
-    CHostTable first = Run("SELECT id FROM customer LIMIT 4 -- no more");
-    first.SetFilter(u"id", {2}, {3});
-    ExpectOrder(first, u"id", {"2", "3"});
+    // A filter inside the query would make the limit keep other rows: here bert instead of abel.
+    CHostTable first = Run("SELECT id, name FROM customer ORDER BY id LIMIT 3 -- no more");
+    first.SetFilter(u"name", {u"b"}, {});
+    EXPECT_EQ(FailureOf([&] { first.First(u"name"); }).code, kSubqueryNotSupported);
+    EXPECT_EQ(FailureOf([&] { first.Count(); }).code, kSubqueryNotSupported);
 }
 
 TEST_P(QueryBrowsing, AnOrderOutsideTheResultIsNotThatOfAKey) {

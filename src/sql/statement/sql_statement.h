@@ -229,7 +229,7 @@ private:
     bool bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error);
     bool bWriteWhere(CSqlQuery* condition);
     /// Whether the table's query is a SELECT to which the condition, which may be null, can be added.
-    bool bCheckQueryTakes(const CSqlQuery* condition, CErrorState* error) const;
+    bool bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const;
     bool bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error);
     bool bWriteOrderByForKey(const SelectRequest& request, CErrorState* error);
     void WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending);

@@ -105,19 +105,21 @@ bool CSqlStatement::bWriteWhere(CSqlQuery* condition) {
            query_->bAddItemFlagList(condition->pGetItemFlagList());
 }
 
-bool CSqlStatement::bCheckQueryTakes(const CSqlQuery* condition, CErrorState* error) const {
+bool CSqlStatement::bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const {
     const CTableStructure* structure = table_.pGetTableStructure();
     bool takes = structure && structure->bIsSelect();
-    if (takes && !bIsEmpty(condition)) {
-        // A condition in the first SELECT of a union would let the rows of the others through.
-        takes = table_.bIsQueryReadOnly() ? pGetOwnerConnection().bDialectSupportsSubquery()
-                                          : !structure->clauses().nextSelect;
+    if (takes && !bIsEmpty(request.condition)) {
+        // A condition in the first SELECT of a union would let the rows of the others through, and one beside a row
+        // limit would make it keep other rows. Only the record that a row condition names is found all the same.
+        takes = table_.bIsQueryReadOnly()
+                    ? pGetOwnerConnection().bDialectSupportsSubquery()
+                    : !structure->clauses().nextSelect && (request.findsRecord || !structure->bHasSelectLimit());
     }
     return takes || bRaise(ErrorId::SubqueryNotSupported, {ErrorSource::Statement, 6}, {table_.pGetTableName()}, error);
 }
 
 bool CSqlStatement::bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error) {
-    if (!bCheckQueryTakes(request.condition, error)) return false;
+    if (!bCheckQueryTakes(request, error)) return false;
     if (table_.bIsQueryReadOnly() && !bIsEmpty(request.condition)) {
         query_->bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT * FROM  " : u"SELECT * FROM  ");
         return bWriteWrappedQuery(request.condition, error);
@@ -159,7 +161,7 @@ bool CSqlStatement::bBuildCountSelect(CSqlQuery& query, CErrorState* error) {
     if (!table_.bIsQueryMode()) return bWriteFromClause(request, error);
 
     const bool bare = pGetOwnerConnection().nGetDialect() == SQLD_ORACLE && !table_.bIsQueryReadOnly();
-    return bCheckQueryTakes(condition.get(), error) && query.bAppendSqlText(bare ? u" FROM " : u" FROM  ") &&
+    return bCheckQueryTakes(request, error) && query.bAppendSqlText(bare ? u" FROM " : u" FROM  ") &&
            bWriteWrappedQuery(condition.get(), error);
 }
 
