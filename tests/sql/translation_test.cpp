@@ -164,6 +164,24 @@ TEST_F(Translation, AnOrderIsDroppedOnlyWhereItChangesNoRows) {
     Expect({{SQLD_MYSQL, "SELECT TOP 2 A FROM T ORDER BY 9", "SELECT  `T`.`A` FROM `T` ORDER BY 9 LIMIT 2"}});
 }
 
+// The host may number a sort term that is no column of the result; such a term identifies nothing.
+TEST_F(Translation, ASortTermOutsideTheResultIsPassedOver) {
+    const struct {
+        std::u16string sql;
+        int identifying;
+    } cases[] = {
+        {u"SELECT A, B FROM T ORDER BY 9, B DESC", 1},
+        {u"SELECT A, B FROM T ORDER BY 0", 0},
+        {u"SELECT A, B FROM T ORDER BY A + 1, 2", 1},
+    };
+    for (const auto& c : cases) {
+        const auto structure = MakeRef<CTableStructure>(*analyser.Query(c.sql).structure);
+        EXPECT_EQ(structure->pGetIdentifyingItem(), &structure->columns()[c.identifying]) << ToUtf8(c.sql);
+    }
+    EXPECT_EQ(Translate(SQLD_SQLSERVER, "SELECT A, B FROM T ORDER BY 0, 9 DESC, 2"),
+              "SELECT [T].[A], [T].[B] FROM [T] ORDER BY 0, 9 DESC, [T].[B]");
+}
+
 TEST_F(Translation, AnAliasStandsForItsExpressionUnlessThatGoesInACircle) {
     Expect({
         {SQLD_ORACLE, "SELECT A + 1 AS p FROM T WHERE p * 2 > A",
