@@ -151,6 +151,10 @@ TEST_P(QueryMeaning, AStatementWritesTheRowsThatItNames) {
     } catch (const DriverError&) {
         EXPECT_EQ(RowsOf("SELECT COUNT(*) FROM sale"), Lines{"7"});
     }
+
+    // The rows take their identifiers in the order that the SELECT gives them.
+    Run("INSERT INTO sale (buyer, qty, price) SELECT id, 9, 1 FROM customer WHERE id < 3 ORDER BY name");
+    EXPECT_EQ(RowsOf("SELECT buyer FROM sale WHERE qty = 9 ORDER BY id"), (Lines{"2", "1"}));
 }
 
 TEST_P(QueryMeaning, ATextThatIsNotUnderstoodRunsUnchangedAndReadOnly) {

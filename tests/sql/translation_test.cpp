@@ -152,6 +152,9 @@ TEST_F(Translation, AnOrderIsDroppedOnlyWhereItChangesNoRows) {
         {
             {SQLD_ORACLE, "SELECT A FROM T ORDER BY A DESC FOR UPDATE", "SELECT T.A FROM T FOR UPDATE"},
             {SQLD_MYSQL, "DELETE FROM T ORDER BY D LIMIT 1", "DELETE FROM `T` ORDER BY `T`.`D` LIMIT 1"},
+            {SQLD_SQLSERVER, "INSERT INTO T (A) SELECT A FROM T u WHERE A IN (SELECT A FROM T ORDER BY B) ORDER BY B",
+             "INSERT INTO [T] ([A]) SELECT [u].[A] FROM [T] [u] WHERE [u].[A] IN (SELECT [T].[A] FROM [T]) ORDER BY "
+             "[u].[B]"},
             {SQLD_SQLSERVER, "SELECT A FROM T WHERE A IN (SELECT A FROM T u ORDER BY B) ORDER BY 9",
              "SELECT [T].[A] FROM [T] WHERE [T].[A] IN (SELECT [u].[A] FROM [T] [u])"},
             {SQLD_SQLSERVER, "SELECT A FROM T WHERE A IN (SELECT A FROM T u ORDER BY B LIMIT {n})",

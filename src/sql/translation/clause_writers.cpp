@@ -123,10 +123,15 @@ bool CQueryTranslator::bMergeCondition(CSqlQuery& condition) {
 
 bool CQueryTranslator::bWriteAssignments() {
     return std::ranges::all_of(clauses_.assignments, [&](const QueryAssignment& assignment) {
+        const QueryNode& value = *assignment.value;
+        // The rows of INSERT ... SELECT take their identifiers in the order of that SELECT.
+        if (structure_.nGetMode() == QueryMode::Insert && value.kind == QueryNodeKind::SubQuery) {
+            return bCopyUpTo(value.range.start) && bWriteInnerQuery(*value.subQuery, /*keepOrder=*/true);
+        }
         const QueryColumn& target = assignment.target;
         if (target.range.bIsPresent() && !(bSkip(target.range) && WriteEntryColumnName(target))) return false;
         NodeContext context{.clause = ClauseKind::Body, .column = {target.column, /*isOperand=*/true}};
-        return bWriteQueryNode(*assignment.value, context);
+        return bWriteQueryNode(value, context);
     });
 }
 
@@ -152,13 +157,13 @@ bool CQueryTranslator::bWriteSortTerm(const QuerySortEntry& entry) {
     return true;
 }
 
-// Its order matters only where it decides which rows the limit keeps.
-bool CQueryTranslator::bWriteInnerQuery(IQueryStructure& source) {
+// Its order matters only where it decides which rows the limit keeps, or the order in which an INSERT adds them.
+bool CQueryTranslator::bWriteInnerQuery(IQueryStructure& source, bool keepOrder) {
     const auto inner = MakeRef<CTableStructure>(source);
     const QueryRange range = inner->clauses().range;
     if (!bSkip(range)) return false;
     CQueryTranslator translator(query_, *inner, range.start, error_, this);
-    return translator.bAnalyseSelect(nullptr, /*keepOrder=*/inner->bHasSelectLimit());
+    return translator.bAnalyseSelect(nullptr, keepOrder || inner->bHasSelectLimit());
 }
 
 // Nothing around the condition is copied: a comment there would take in what the caller writes next.

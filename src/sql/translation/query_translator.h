@@ -89,7 +89,7 @@ private:
     bool bMergeCondition(CSqlQuery& condition);
     bool bWriteAssignments();
     bool bWriteSortTerm(const QuerySortEntry& entry);
-    bool bWriteInnerQuery(IQueryStructure& source);
+    bool bWriteInnerQuery(IQueryStructure& source, bool keepOrder = false);
 
     // Expressions (expression_writer.cpp).
     bool bWriteRoot(const QueryNode* node, ClauseKind clause);
