@@ -4,7 +4,7 @@
 
 namespace korvan::test {
 
-ConnectionDefinition Scenario::Definition(std::u16string name, std::u16string extendedInfo) const {
+ConnectionDefinition DefinitionOf(const CFreshDatabase& database, std::u16string name, std::u16string extendedInfo) {
     const DataSource& source = database.source();
     return {.name = std::move(name),
             .provider = source.provider,

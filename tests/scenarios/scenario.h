@@ -18,12 +18,16 @@ namespace korvan::test {
 
 using namespace runtime;
 
-/// The library, loaded afresh, on the ADO stand-in.
-class CLoadedDriver {
+/// What a host needs before it loads the library: the ADO stand-in, and a check that the host's values the test made
+/// are all gone at its end.
+class CHostSetting {
 private:
     CLeftoverCheck leftovers_;
     adostandin::CAdoClasses adoClasses_;
+};
 
+/// The library, loaded afresh, on the ADO stand-in.
+class CLoadedDriver : public CHostSetting {
 public:
     CHost host;
 };
@@ -31,11 +35,16 @@ public:
 /// For a scenario without a database, such as one on the scriptable provider, which is then a local of the test.
 class HostTest : public testing::Test, public CLoadedDriver {};
 
+/// A connection to `database`. Connections with different names are not shared.
+ConnectionDefinition DefinitionOf(const CFreshDatabase& database, std::u16string name = u"Main",
+                                  std::u16string extendedInfo = {});
+
 /// For a scenario on a fresh database.
 class Scenario : public DatabaseTest, public CLoadedDriver {
 protected:
-    /// Connections with different names are not shared.
-    ConnectionDefinition Definition(std::u16string name = u"Main", std::u16string extendedInfo = {}) const;
+    ConnectionDefinition Definition(std::u16string name = u"Main", std::u16string extendedInfo = {}) const {
+        return DefinitionOf(database, std::move(name), std::move(extendedInfo));
+    }
     /// Runs SQL on the second connection. Names stand between double quotes on every database.
     void RunSql(std::string text) { sql().Run(WithQuotes(std::move(text))); }
     Lines RowsOf(std::string text) { return sql().Rows(WithQuotes(std::move(text))); }
