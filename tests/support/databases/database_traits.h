@@ -50,6 +50,8 @@ struct DatabaseTraits {
     bool hasShowCreateTable;
     /// One of the system tables that a database with an automatic identifier lists, or null when it lists none.
     const char* systemTable;
+    /// Counts the connections to this database but the asking one; null for a file.
+    const char* otherConnectionsQuery;
 
     /// `name` as an identifier that keeps its case.
     std::string Quote(std::string_view name) const { return nameQuote + std::string(name) + nameQuote; }
@@ -80,6 +82,7 @@ inline constexpr DatabaseTraits kSqlite{
     .hasInformationSchema = false,
     .hasShowCreateTable = false,
     .systemTable = "sqlite_sequence",
+    .otherConnectionsQuery = nullptr,
 };
 
 inline constexpr DatabaseTraits kMariaDb{
@@ -107,6 +110,8 @@ inline constexpr DatabaseTraits kMariaDb{
     .hasInformationSchema = true,
     .hasShowCreateTable = true,
     .systemTable = nullptr,
+    .otherConnectionsQuery =
+        "SELECT COUNT(*) FROM information_schema.processlist WHERE db = DATABASE() AND id <> CONNECTION_ID()",
 };
 
 inline constexpr DatabaseTraits kPostgreSql{
@@ -134,6 +139,8 @@ inline constexpr DatabaseTraits kPostgreSql{
     .hasInformationSchema = true,
     .hasShowCreateTable = false,
     .systemTable = "pg_class",
+    .otherConnectionsQuery =
+        "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()",
 };
 
 /// The databases that this run asks for, or all of them when it does not say. With `having`, only those of which that
