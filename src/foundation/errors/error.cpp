@@ -41,7 +41,13 @@ CXError& CXError::operator=(const CXError& source) noexcept {
     return *this;
 }
 
-CXError::~CXError() { Clear(); }
+// The members free themselves; what they point to is freed here.
+CXError::~CXError() {
+    for (auto field : kTextFields) {
+        if (this->*field) FreeErrorText(this->*field);
+    }
+    ClearItems();
+}
 
 void CXError::Init(uint32_t moduleNumber) noexcept {
     Clear();
