@@ -79,9 +79,14 @@ std::optional<ExactNumber> ExactNumber::FromText(std::string_view text) {
 
 std::string ExactNumber::ToText() const {
     std::string text;
-    for (Int128 rest = units < 0 ? -units : units; rest != 0 || text.size() <= scale; rest /= 10) {
+    const auto takeDigit = [&](auto& rest) {
         text += static_cast<char>('0' + rest % 10);
-    }
+        rest /= 10;
+    };
+    Int128 rest = units < 0 ? -units : units;
+    // Dividing is much cheaper in 64 bits, where nearly every number fits.
+    while (rest > UINT64_MAX) takeDigit(rest);
+    for (auto small = static_cast<uint64_t>(rest); small != 0 || text.size() <= scale;) takeDigit(small);
     if (scale > 0) text.insert(scale, 1, '.');
     if (units < 0) text += '-';
     std::reverse(text.begin(), text.end());
