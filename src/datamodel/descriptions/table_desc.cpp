@@ -107,7 +107,9 @@ CColumnDesc* CTableDesc::pChooseDefaultKey() const {
 Ref<CColumnDesc> CTableDesc::pFindItemByName(std::u16string_view name, NameMatch match) const {
     const std::u16string_view wanted = NameToCompare(name, match);
     for (const auto& column : columns_) {
-        if (nCompareNoCase(NameToCompare(column->name_, match), wanted) == 0) return column;
+        // The same name spares the runtime's comparison.
+        const std::u16string_view candidate = NameToCompare(column->name_, match);
+        if (candidate == wanted || nCompareNoCase(candidate, wanted) == 0) return column;
     }
     return nullptr;
 }
