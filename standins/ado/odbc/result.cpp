@@ -79,17 +79,21 @@ const BaseTable& COdbcResult::base() const {
 
 std::string COdbcResult::TableName() const { return session_.QuotedName(base().schema, base().name); }
 
-std::string COdbcResult::ColumnName(size_t column) const {
-    return session_.QuotedName(base().info->columns[base().positions[column].value()].name);
+const std::string& COdbcResult::ColumnName(size_t column) const {
+    if (columnNames_.empty()) columnNames_.resize(columns_.size());
+    std::string& name = columnNames_.at(column);
+    if (name.empty()) name = session_.QuotedName(base().info->columns[base().positions[column].value()].name);
+    return name;
 }
 
-std::string COdbcResult::ColumnList() const {
+const std::string& COdbcResult::ColumnList() const {
+    if (!columnList_.empty()) return columnList_;
     std::string list;
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (i > 0) list += ", ";
         list += base().positions[i] ? ColumnName(i) : "NULL";
     }
-    return list;
+    return columnList_ = std::move(list);
 }
 
 ValueView COdbcResult::StoredForm(ValueView value) const {

@@ -32,9 +32,9 @@ private:
 
     const BaseTable& base() const;
     std::string TableName() const;
-    std::string ColumnName(size_t column) const;
+    const std::string& ColumnName(size_t column) const;
     /// What to select for a row with the columns of this result.
-    std::string ColumnList() const;
+    const std::string& ColumnList() const;
     ValueView StoredForm(ValueView value) const;
 
     /// The columns of the first unique key that the row shows in full; none if there is no such key.
@@ -51,6 +51,9 @@ private:
     std::optional<BaseTable> base_;
     CRowArena arena_;
     std::optional<CRowReader> reader_;
+    // The quoted names, made when first written, as each write of a row needs them again.
+    mutable std::vector<std::string> columnNames_;
+    mutable std::string columnList_;
 };
 
 }  // namespace korvan::adostandin
