@@ -63,7 +63,7 @@ bool bIsUpToDate(const TableInfo& table, const SelectShape& shape, const Positio
 
 std::optional<BaseTable> FindBase(COdbcSession& session, std::string_view sql, std::span<const Description> described) {
     const Product product = session.traits().product;
-    std::optional<SelectShape> shape = ShapeOf(sql, product);
+    std::optional<SelectShape> shape = session.ShapeOfQuery(sql);
     if (!shape) return std::nullopt;
     std::shared_ptr<const TableInfo> table = session.pGetTable(shape->schema, shape->table);
     if (table->columns.empty()) return std::nullopt;

@@ -43,6 +43,9 @@ constexpr std::chrono::microseconds kSchemaLifetime = std::chrono::seconds(1);
 /// The same where the database can be asked cheaply.
 constexpr std::chrono::microseconds kSchemaVersionLifetime{500};
 
+/// How many shapes of queries are remembered.
+constexpr size_t kMostShapes = 16;
+
 /// Whether the clock has entered another period of that length since `period` was noted, which it is again.
 bool bEntersNewPeriod(int64_t& period, std::chrono::microseconds length) {
     const int64_t now = std::chrono::steady_clock::now().time_since_epoch() / length;
@@ -259,6 +262,18 @@ std::shared_ptr<const TableInfo> COdbcSession::pGetTable(std::string_view schema
     auto table = std::make_shared<const TableInfo>(ReadTableInfo(*this, schema, name));
     if (stamp == schemaStamp_ && !table->columns.empty()) tables_.emplace(std::move(key), table);
     return table;
+}
+
+std::optional<SelectShape> COdbcSession::ShapeOfQuery(std::string_view sql) {
+    const auto found =
+        std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& known) { return known.first == sql; });
+    if (found != shapes_.rend()) {
+        std::rotate(std::next(found).base(), found.base(), shapes_.end());
+        return shapes_.back().second;
+    }
+    if (shapes_.size() == kMostShapes) shapes_.erase(shapes_.begin());
+    shapes_.emplace_back(sql, ShapeOf(sql, traits_.product));
+    return shapes_.back().second;
 }
 
 void COdbcSession::ForgetSchema() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "standins/ado/odbc/handles.h"
 #include "standins/ado/odbc/odbc_catalog.h"
 #include "standins/ado/odbc/product.h"
+#include "standins/ado/odbc/select_shape.h"
 #include "standins/ado/odbc/statement_pool.h"
 #include "standins/ado/odbc/table_info.h"
 
@@ -53,6 +55,8 @@ public:
 
     /// ReadTableInfo, remembered under the schema stamp.
     std::shared_ptr<const TableInfo> pGetTable(std::string_view schema, std::string_view name);
+    /// ShapeOf, remembered for the last texts asked about, since a program runs the same few again and again.
+    std::optional<SelectShape> ShapeOfQuery(std::string_view sql);
     void ForgetSchema();
 
 private:
@@ -81,6 +85,8 @@ private:
     int64_t versionPeriod_ = 0;
     std::string schemaVersion_;
     std::map<std::string, std::shared_ptr<const TableInfo>, std::less<>> tables_;
+    /// The one asked about last is at the end.
+    std::vector<std::pair<std::string, std::optional<SelectShape>>> shapes_;
 };
 
 }  // namespace korvan::adostandin
