@@ -51,6 +51,8 @@ char32_t TakeCharacter(std::u16string_view& text) {
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
+    // The usual text, ASCII, is the same in UTF-8.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return {text.begin(), text.end()};
     std::string result;
     result.reserve(text.size());
     while (!text.empty()) {
