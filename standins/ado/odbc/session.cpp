@@ -106,7 +106,8 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
 }
 
-CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters) {
+CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters,
+                                  Preparation preparation) {
     const StatementKind kind = KindOfStatement(sql, traits_.product);
     // PostgreSQL's driver can do this itself, but then loses the savepoints of nested transactions.
     const bool guarded = level_ > 0 && traits_.failureAbortsTransaction && kind != StatementKind::TransactionControl;
@@ -114,7 +115,7 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     if (guarded) RunUnguarded("SAVEPOINT kv_statement");
     CStatementLease statement;
     try {
-        statement = RunUnguarded(sql, parameters);
+        statement = RunUnguarded(sql, parameters, preparation);
     } catch (const CProviderError& error) {
         if (kind != StatementKind::Data) NoteSchemaChange();
         if (guarded) {
@@ -129,11 +130,13 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
     return statement;
 }
 
-CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters) {
+CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters,
+                                           Preparation preparation) {
     if (broken_) throw CProviderError(E_FAIL, "The connection is broken; it must be closed.", "08S01");
-    CStatementLease statement = statements_.Take(parameters.empty() ? std::string_view() : sql);
+    const bool direct = parameters.empty() && preparation == Preparation::WithParameters;
+    CStatementLease statement = statements_.Take(direct ? std::string_view() : sql);
     statement->reusable = false;
-    parameters.empty() ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
+    direct ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
     statement->reusable = true;
     return statement;
 }
@@ -285,7 +288,9 @@ void COdbcSession::ForgetSchema() {
 // Its driver describes a result before running the query, and so by the schema that the connection last saw.
 void COdbcSession::WatchSqliteSchema() {
     if (!bEntersNewPeriod(versionPeriod_, kSchemaVersionLifetime)) return;
-    const std::string version(Query("PRAGMA schema_version").at(0)[0].data);
+    // It runs every few queries, so it is prepared once.
+    const std::vector<CRow> rows = Run("PRAGMA schema_version", {}, Preparation::Always)->FetchTexts();
+    const std::string version(rows.at(0)[0].data);
     if (version == schemaVersion_) return;
     Query("SELECT 1 FROM sqlite_master LIMIT 1");
     ForgetSchema();

@@ -40,8 +40,12 @@ public:
     /// 0 outside a transaction.
     int nGetTransactionLevel() const { return level_; }
 
+    /// Whether a statement without parameters is prepared, and kept for running again. One with parameters always is.
+    enum class Preparation { WithParameters, Always };
+
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
-    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {});
+    CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {},
+                        Preparation preparation = Preparation::WithParameters);
     /// Runs a statement, and answers its rows with each value a text or NULL.
     std::vector<CRow> Query(std::string_view sql, std::initializer_list<ValueView> parameters = {});
 
@@ -60,7 +64,8 @@ public:
     void ForgetSchema();
 
 private:
-    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {});
+    CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {},
+                                 Preparation preparation = Preparation::WithParameters);
     void UndoFailedStatement();
     void WatchSqliteSchema();
     void NoteSchemaChange();
