@@ -5,6 +5,7 @@
 #include <random>
 
 #include "scenarios/scenario.h"
+#include "standins/ado/scripted/call_script.h"
 
 namespace korvan::test {
 namespace {
@@ -390,7 +391,6 @@ protected:
         ASSERT_FALSE(HasFailure()) << "The last steps: " << log.substr(log.size() - std::min<size_t>(log.size(), 900));
     }
 
-private:
     std::vector<Row> CreateRows(CWalk& walk, int count) {
         RunSql("DROP TABLE IF EXISTS walk");
         RunSql(
@@ -416,6 +416,34 @@ TEST_P(Walk, ReadsAgreeWithASortedModel) {
         for (const auto& [rows, steps] : {std::pair(0, 100), {1, 200}, {300, 700}}) {
             ASSERT_NO_FATAL_FAILURE(Run(rows, extendedInfo, steps, /*writes=*/false));
         }
+    }
+}
+
+// Without a cache size the driver reads all rows from one result, whose rows the provider hands over as they are read.
+TEST_P(Walk, ABrowseOfTheWholeTableSendsAsManyStatementsWhateverItsSize) {
+    const char16_t* const keys[] = {u"id", u"grp", u"name", u"grp_name", u"name_grp_down", u"day"};
+    std::map<std::u16string, std::vector<size_t>> sentBySize;
+    for (const int rowCount : {30, 600}) {
+        SCOPED_TRACE(std::to_string(rowCount) + " rows");
+        CWalk walk(connection, std::size(kKeys), /*seed=*/1);
+        CreateRows(walk, rowCount);
+        CHostTable table(connection, DeclareWalk());
+        table.Open();
+        for (const char16_t* key : keys) {
+            adostandin::CCallScript forwardCalls;
+            int forward = 0;
+            for (bool inside = table.First(key); inside; inside = table.Next(key)) ++forward;
+            sentBySize[key].push_back(forwardCalls.sqlTexts().size());
+            adostandin::CCallScript backwardCalls;
+            int backward = 0;
+            for (bool inside = table.Last(key); inside; inside = table.Previous(key)) ++backward;
+            sentBySize[key].push_back(backwardCalls.sqlTexts().size());
+            EXPECT_EQ(forward, rowCount) << ToUtf8(key);
+            EXPECT_EQ(backward, rowCount) << ToUtf8(key);
+        }
+    }
+    for (const auto& [key, sent] : sentBySize) {
+        EXPECT_EQ(sent, (std::vector<size_t>{1, 1, 1, 1})) << ToUtf8(key);
     }
 }
 
