@@ -72,6 +72,22 @@ TEST_P(Opening, WhatIsNotThereGivesItsNumberedErrorWithTheTablesName) {
     expect(ErrorId::UnknownKey, FailureOf([&] { table.First(u"Colour"); }));
     expect(ErrorId::UnknownKey, FailureOf([&] { table.Search(u"Colour", 1); }));
     expect(ErrorId::InvalidPosition, FailureOf([&] { table.RestorePosition(99); }));
+    // Nothing has been read on these keys yet.
+    expect(ErrorId::KeyNotRead, FailureOf([&] { table.bIsOut(u"Colour"); }));
+    expect(ErrorId::NoCurrentRecord, FailureOf([&] { table.PerMille(u"Id"); }));
+    expect(ErrorId::NoCurrentRecord, FailureOf([&] { table.SavePosition(u"Colour"); }));
+
+    table.First(u"Id");
+    int32_t unkeyed = 0;
+    table.Call(&IAccessEntryPoints::bSavePosition, &unkeyed);
+    Bool32 equal = false;
+    expect(ErrorId::InvalidPosition,
+           FailureOf([&] { table.Call(&IAccessEntryPoints::bComparePositionsByNumber, unkeyed, 99, &equal); }));
+    // A position that no key saved holds a record, and no place on a key to go back to.
+    expect(ErrorId::InvalidPosition, FailureOf([&] { table.RestorePosition(unkeyed); }));
+    EXPECT_NO_THROW(table.Call(&IAccessEntryPoints::bReactivateFilter, u"Id", uint64_t{0})) << "without a filter";
+    expect(ErrorId::RecordNumberNotSupported,
+           FailureOf([&] { table.Call(&IAccessEntryPoints::bRereadRecord, int64_t{3}, LockKind::None, nullptr); }));
     expect(ErrorId::TypeConversion, FailureOf([&] { table.Search(u"Id", u"one"); }));
     EXPECT_EQ(Browse(table, u"Id"), (Lines{"1", "2"}));
 
