@@ -16,7 +16,7 @@ struct Family {
     const char* closingQuote;
     /// Up to the WHERE of every SELECT.
     std::string select;
-    std::string byNumber, byPrefix, afterPrefix, byEmptyText, byMonth, byTime, range, count;
+    std::string byNumber, byPrefix, afterPrefix, byEmptyText, byMonth, byTime, range, count, reread;
 };
 
 void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
@@ -84,6 +84,12 @@ TEST_P(SelectTexts, FitTheFamily) {
     table.SetFilter(u"NameId", {table.CompositeValue(u"NameId", {u"a", 5}), false}, {});
     EXPECT_EQ(sentBy([&] { table.First(u"NameId"); }), Lines{family.range});
     EXPECT_EQ(sentBy([&] { table.Count(); }), Lines{family.count});
+    table.DisableFilter(u"NameId");
+
+    // A record is read again by its unique key.
+    server.catalog.tables[0].rows = {{adostandin::Value::Integer(7), adostandin::Value::Text("Ann"), {}, {}}};
+    ASSERT_TRUE(table.First(u"Id"));
+    EXPECT_EQ(sentBy([&] { table.Reread(); }), Lines{family.reread});
 }
 
 const Family kFamilies[] = {
@@ -94,7 +100,8 @@ const Family kFamilies[] = {
      " WHERE `Day`>=?  AND `Day`<?  | ORDER BY  3 , 1  <2024-02-01> <2024-03-01>",
      " WHERE FORMAT(`Hour`,'HHmmss')=?  | ORDER BY  4 , 1  <093000>",
      " WHERE `Name`>?  OR `Name`=?  AND `Id`<?  | ORDER BY  2 , 1  DESC <a> <a> <5>",
-     "SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM `Visit Log` WHERE `Name`>?  OR `Name`=?  AND `Id`<?  <a> <a> <5>"},
+     "SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM `Visit Log` WHERE `Name`>?  OR `Name`=?  AND `Id`<?  <a> <a> <5>",
+     " WHERE `Id`=?  <7>"},
     {"SqlServer", "SQLOLEDB", "[", "]", "SELECT [Id],[Name],[Day],[Hour] FROM [Visit Log]",
      " WHERE [Id]=?  | ORDER BY  1  <7>", R"( WHERE [Name] LIKE N'o''\%[[]\\%' ESCAPE '\'  | ORDER BY  2 , 1 )",
      R"( WHERE  NOT ([Name] LIKE N'o''\%[[]\\%' ESCAPE '\' ) AND [Name]>?  | ORDER BY  2 , 1  <o'%[\>)",
@@ -102,7 +109,8 @@ const Family kFamilies[] = {
      " WHERE [Day]>=?  AND [Day]<?  | ORDER BY  3 , 1  <2024-02-01> <2024-03-01>",
      " WHERE REPLACE(CONVERT(varchar(8),[Hour],108),':','')=?  | ORDER BY  4 , 1  <093000>",
      " WHERE [Name]>?  OR [Name]=?  AND [Id]<?  | ORDER BY  2 , 1  DESC <a> <a> <5>",
-     "SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM [Visit Log] WHERE [Name]>?  OR [Name]=?  AND [Id]<?  <a> <a> <5>"},
+     "SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM [Visit Log] WHERE [Name]>?  OR [Name]=?  AND [Id]<?  <a> <a> <5>",
+     " WHERE [Id]=?  <7>"},
     {"Oracle", "OraOLEDB.Oracle", "\"", "\"", R"(SELECT Id,Name,Day,Hour FROM "Visit Log")",
      " WHERE Id=( ? )  | ORDER BY  1  <7>", R"( WHERE Name LIKE N'o''\%[\\%' ESCAPE '\'  | ORDER BY  2 , 1 )",
      R"( WHERE  NOT (Name LIKE N'o''\%[\\%' ESCAPE '\' ) AND (Name>( ? ) OR Name IS NULL) | ORDER BY  2 , 1  <o'%[\>)",
@@ -110,7 +118,8 @@ const Family kFamilies[] = {
      " WHERE Day>=( ? ) AND Day<( ? )  | ORDER BY  3 , 1  <2024-02-01> <2024-03-01>",
      " WHERE TO_CHAR(Hour,'HH24MISS')=( ? )  | ORDER BY  4 , 1  <093000>",
      " WHERE Name>( ? ) OR Name=( ? ) AND Id<( ? )  | ORDER BY  2 , 1  DESC <a> <a> <5>",
-     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE Name>( ? ) OR Name=( ? ) AND Id<( ? ) <a> <a> <5>)"},
+     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE Name>( ? ) OR Name=( ? ) AND Id<( ? ) <a> <a> <5>)",
+     " WHERE Id=( ? ) <7>"},
     {"Db2", "IBMDADB2", "\"", "\"", R"(SELECT "Id","Name","Day","Hour" FROM "Visit Log")",
      R"( WHERE "Id"=?  | ORDER BY  1  <7>)", R"( WHERE "Name" LIKE 'o''\%[\\%' ESCAPE '\'  | ORDER BY  2 , 1 )",
      R"( WHERE  NOT ("Name" LIKE 'o''\%[\\%' ESCAPE '\' ) AND "Name">?  | ORDER BY  2 , 1  <o'%[\>)",
@@ -118,7 +127,8 @@ const Family kFamilies[] = {
      R"( WHERE "Day">=?  AND "Day"<?  | ORDER BY  3 , 1  <2024-02-01> <2024-03-01>)",
      R"( WHERE REPLACE(CHAR(TIME("Hour")), '.', '')=?  | ORDER BY  4 , 1  <093000>)",
      R"( WHERE "Name">?  OR "Name"=?  AND "Id"<?  | ORDER BY  2 , 1  DESC <a> <a> <5>)",
-     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE "Name">?  OR "Name"=?  AND "Id"<?  <a> <a> <5>)"},
+     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE "Name">?  OR "Name"=?  AND "Id"<?  <a> <a> <5>)",
+     R"( WHERE "Id"=?  <7>)"},
     {"Dfsql", "ZELTRA.DFSQL", "\"", "\"", R"(SELECT "Id","Name","Day","Hour" FROM "Visit Log")",
      R"( WHERE "Id"=?  | ORDER BY  1  <7>)", R"( WHERE "Name" LIKE 'o''\\%[\\\\%' ESCAPE '\\'  | ORDER BY  2 , 1 )",
      R"( WHERE  NOT ("Name" LIKE 'o''\\%[\\\\%' ESCAPE '\\' ) AND "Name">?  | ORDER BY  2 , 1  <o'%[\>)",
@@ -126,7 +136,8 @@ const Family kFamilies[] = {
      R"( WHERE "Day">=?  AND "Day"<?  | ORDER BY  3 , 1  <2024-02-01> <2024-03-01>)",
      R"( WHERE TO_CHAR("Hour",'HH24MISS')=?  | ORDER BY  4 , 1  <093000>)",
      R"( WHERE "Name">?  OR "Name"=?  AND "Id"<?  | ORDER BY  2 , 1  DESC <a> <a> <5>)",
-     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE "Name">?  OR "Name"=?  AND "Id"<?  <a> <a> <5>)"},
+     R"(SELECT COUNT(*) AS KVACCESNATIF_NBENR FROM "Visit Log" WHERE "Name">?  OR "Name"=?  AND "Id"<?  <a> <a> <5>)",
+     R"( WHERE "Id"=?  <7>)"},
 };
 INSTANTIATE_TEST_SUITE_P(, SelectTexts, testing::ValuesIn(kFamilies), testing::PrintToStringParamName());
 
