@@ -33,6 +33,8 @@ struct Key {
     /// The characters of the value that a generic search gives; 0 for none.
     size_t prefix = 0;
     bool takesFilter = true;
+    /// Whether the row's value is NULL. A bound that is a value leaves such rows out, also an upper bound.
+    std::function<bool(const Row&)> isNull = [](const Row&) { return false; };
 };
 
 std::string Padded(int number) { return std::to_string(1'000'000 + number); }
@@ -54,7 +56,7 @@ const Key kKeys[] = {
      }},
     {u"opt", [](const Row& r) { return Padded(r.optional); },
      [](CHostTable&, const Row& r) { return r.optional ? CTypedValue(r.optional) : CTypedValue::Null(HT_INT4); }, 0,
-     false},
+     true, [](const Row& r) { return r.optional == 0; }},
 };
 
 Ref<ITableDesc> DeclareWalk() {
@@ -238,9 +240,16 @@ private:
         key_ = &key;
         Note("filter " + std::string(withLow ? "[" : "(") + from + ", " + to + (withHigh ? "]" : ")"));
         table_.SetFilter(key.name, {key.value(table_, low), withLow}, {key.value(table_, high), withHigh});
+        // A NULL bound is an open end, or when it is left out, leaves out the NULLs that sort before the values.
+        const bool lowIsNull = key.isNull(low);
+        const bool highIsNull = key.isNull(high);
         filter_ = {&key, [=, &key](const Row& row) {
                        const std::string image = key.image(row);
-                       return (withLow ? image >= from : image > from) && (withHigh ? image <= to : image < to);
+                       const bool isNull = key.isNull(row);
+                       const bool aboveLow =
+                           lowIsNull ? withLow || !isNull : !isNull && (withLow ? image >= from : image > from);
+                       const bool belowHigh = highIsNull ? withHigh : !isNull && (withHigh ? image <= to : image < to);
+                       return aboveLow && belowHigh;
                    }};
     }
 
