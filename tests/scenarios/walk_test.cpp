@@ -32,7 +32,8 @@ struct Key {
     std::function<CTypedValue(CHostTable&, const Row&)> value;
     /// The characters of the value that a generic search gives; 0 for none.
     size_t prefix = 0;
-    bool takesFilter = true;
+    /// A descending key takes the larger value as the lower bound. The bounds keep their own inclusion.
+    bool filteredFromLarger = false;
     /// Whether the row's value is NULL. A bound that is a value leaves such rows out, also an upper bound.
     std::function<bool(const Row&)> isNull = [](const Row&) { return false; };
 };
@@ -44,8 +45,8 @@ const Key kKeys[] = {
     {u"id", [](const Row& r) { return Padded(r.id); }, [](CHostTable&, const Row& r) { return r.id; }},
     {u"grp", [](const Row& r) { return Padded(r.group); }, [](CHostTable&, const Row& r) { return r.group; }},
     {u"name", [](const Row& r) { return r.name; }, [](CHostTable&, const Row& r) { return Text(r.name); }, 1},
-    // Declared descending: a simple key is browsed upwards all the same, but a filter's bounds are exchanged.
-    {u"day", [](const Row& r) { return r.day; }, [](CHostTable&, const Row& r) { return Text(r.day); }, 6, false},
+    // Declared descending: a simple key is browsed upwards all the same.
+    {u"day", [](const Row& r) { return r.day; }, [](CHostTable&, const Row& r) { return Text(r.day); }, 6, true},
     {u"grp_name", [](const Row& r) { return Padded(r.group) + r.name; },
      [](CHostTable& t, const Row& r) {
          return t.CompositeValue(u"grp_name", {r.group, Text(r.name)});
@@ -56,7 +57,7 @@ const Key kKeys[] = {
      }},
     {u"opt", [](const Row& r) { return Padded(r.optional); },
      [](CHostTable&, const Row& r) { return r.optional ? CTypedValue(r.optional) : CTypedValue::Null(HT_INT4); }, 0,
-     true, [](const Row& r) { return r.optional == 0; }},
+     false, [](const Row& r) { return r.optional == 0; }},
 };
 
 Ref<ITableDesc> DeclareWalk() {
@@ -221,13 +222,12 @@ private:
 
     void ChangeFilter() {
         const Key& key = AnyKey();
-        if (filter_ && (!key.takesFilter || Pick(2))) {
+        if (filter_ && Pick(2)) {
             log_ += "\nno filter";
             table_.DisableFilter(filter_->key->name);
             filter_.reset();
             return;
         }
-        if (!key.takesFilter) return;
 
         Row low = NewRow();
         Row high = NewRow();
@@ -239,7 +239,9 @@ private:
         const bool withHigh = from == to || Pick(2);
         key_ = &key;
         Note("filter " + std::string(withLow ? "[" : "(") + from + ", " + to + (withHigh ? "]" : ")"));
-        table_.SetFilter(key.name, {key.value(table_, low), withLow}, {key.value(table_, high), withHigh});
+        const Row& lower = key.filteredFromLarger ? high : low;
+        const Row& upper = key.filteredFromLarger ? low : high;
+        table_.SetFilter(key.name, {key.value(table_, lower), withLow}, {key.value(table_, upper), withHigh});
         // A NULL bound is an open end, or when it is left out, leaves out the NULLs that sort before the values.
         const bool lowIsNull = key.isNull(low);
         const bool highIsNull = key.isNull(high);
