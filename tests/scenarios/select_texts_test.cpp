@@ -90,6 +90,9 @@ TEST_P(SelectTexts, FitTheFamily) {
     server.catalog.tables[0].rows = {{adostandin::Value::Integer(7), adostandin::Value::Text("Ann"), {}, {}}};
     ASSERT_TRUE(table.First(u"Id"));
     EXPECT_EQ(sentBy([&] { table.Reread(); }), Lines{family.reread});
+    // Emptying names the table as the SELECTs do.
+    EXPECT_EQ(sentBy([&] { table.EmptyAndClose(); }),
+              Lines{std::string("DELETE FROM ") + family.select.substr(family.select.find(" FROM ") + 6)});
 }
 
 const Family kFamilies[] = {
