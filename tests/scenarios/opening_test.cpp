@@ -1,8 +1,6 @@
 // Describing and opening existing tables, and what a host is told when it names something that is not there.
 #include <algorithm>
 
-#include "datamodel/descriptions/description_access.h"
-#include "foundation/errors/error_id.h"
 #include "scenarios/scenario.h"
 
 namespace korvan::test {
@@ -35,7 +33,7 @@ TEST_P(Opening, ATableIsDescribedFromTheSourceAndBrowsedByThatDescription) {
     ASSERT_EQ(description->nGetColumnCount(), std::size(columns) + 1);
     for (uint32_t i = 0; const auto& expected : columns) {
         SCOPED_TRACE(ToUtf8(expected.name));
-        const Ref<IColumnDesc> column = pColumnAt(*description, i++);
+        const Ref<IColumnDesc> column = Ref<IColumnDesc>::Adopt(description->pGetColumn(i++));
         EXPECT_EQ(column->pszGetName(), expected.name);
         EXPECT_NE(std::ranges::find(expected.types, column->nGetType()), expected.types.end()) << column->nGetType();
         EXPECT_EQ(column->bIsNullable() != 0, expected.nullable);
@@ -45,10 +43,10 @@ TEST_P(Opening, ATableIsDescribedFromTheSourceAndBrowsedByThatDescription) {
     EXPECT_TRUE(ColumnOf(*description, u"Id").bIsPrimaryKey());
     EXPECT_EQ(ColumnOf(*description, u"Code").nGetDataLength(0), 12u);
 
-    const Ref<IColumnDesc> composite = pColumnAt(*description, std::size(columns));
+    const Ref<IColumnDesc> composite = Ref<IColumnDesc>::Adopt(description->pGetColumn(std::size(columns)));
     ASSERT_TRUE(composite->bIsCompositeKey() && composite->bIsUniqueKey() && composite->nGetChildCount() == 2);
-    EXPECT_EQ(ToUtf8(pComponentAt(*composite, 0)->pszGetName()), "Shop");
-    EXPECT_EQ(ToUtf8(pComponentAt(*composite, 1)->pszGetName()), "Day");
+    EXPECT_EQ(ToUtf8(Ref<IColumnDesc>::Adopt(composite->pGetChild(1))->pszGetName()), "Shop");
+    EXPECT_EQ(ToUtf8(Ref<IColumnDesc>::Adopt(composite->pGetChild(2))->pszGetName()), "Day");
 
     CHostTable table(connection, description);
     table.Open();
@@ -57,42 +55,45 @@ TEST_P(Opening, ATableIsDescribedFromTheSourceAndBrowsedByThatDescription) {
 }
 
 TEST_P(Opening, WhatIsNotThereGivesItsNumberedErrorWithTheTablesName) {
-    const auto expect = [](ErrorId id, const DriverError& error) {
-        EXPECT_EQ(error.code, static_cast<uint32_t>(id)) << error.what();
+    constexpr uint32_t kKeyNotRead = 5, kUnknownKey = 6, kNoCurrentRecord = 7, kInvalidPosition = 11,
+                       kRecordNumberNotSupported = 18, kTableNotOpen = 19, kTypeConversion = 53,
+                       kRecordsetOpen = 170129;
+    const auto expect = [](uint32_t code, const DriverError& error) {
+        EXPECT_EQ(error.code, code) << error.what();
         EXPECT_EQ(ToUtf8(error.table), "Stock") << error.what();
     };
     CHostTable table(connection, DeclareTable(u"Stock", {Column(u"Id", IT_INT4).Primary()}));
     const DriverError missing = FailureOf([&] { table.Open(); });
-    expect(ErrorId::RecordsetOpen, missing);
+    expect(kRecordsetOpen, missing);
     EXPECT_EQ(missing.kind, ErrorKind::TableMissing);
 
     RunSql(R"(CREATE TABLE "Stock" ("Id" INTEGER PRIMARY KEY))");
     RunSql(R"(INSERT INTO "Stock" VALUES (1), (2))");
     table.Open();
-    expect(ErrorId::UnknownKey, FailureOf([&] { table.First(u"Colour"); }));
-    expect(ErrorId::UnknownKey, FailureOf([&] { table.Search(u"Colour", 1); }));
-    expect(ErrorId::InvalidPosition, FailureOf([&] { table.RestorePosition(99); }));
+    expect(kUnknownKey, FailureOf([&] { table.First(u"Colour"); }));
+    expect(kUnknownKey, FailureOf([&] { table.Search(u"Colour", 1); }));
+    expect(kInvalidPosition, FailureOf([&] { table.RestorePosition(99); }));
     // Nothing has been read on these keys yet.
-    expect(ErrorId::KeyNotRead, FailureOf([&] { table.bIsOut(u"Colour"); }));
-    expect(ErrorId::NoCurrentRecord, FailureOf([&] { table.PerMille(u"Id"); }));
-    expect(ErrorId::NoCurrentRecord, FailureOf([&] { table.SavePosition(u"Colour"); }));
+    expect(kKeyNotRead, FailureOf([&] { table.bIsOut(u"Colour"); }));
+    expect(kNoCurrentRecord, FailureOf([&] { table.PerMille(u"Id"); }));
+    expect(kNoCurrentRecord, FailureOf([&] { table.SavePosition(u"Colour"); }));
 
     table.First(u"Id");
     int32_t unkeyed = 0;
     table.Call(&IAccessEntryPoints::bSavePosition, &unkeyed);
     Bool32 equal = false;
-    expect(ErrorId::InvalidPosition,
+    expect(kInvalidPosition,
            FailureOf([&] { table.Call(&IAccessEntryPoints::bComparePositionsByNumber, unkeyed, 99, &equal); }));
     // A position that no key saved holds a record, and no place on a key to go back to.
-    expect(ErrorId::InvalidPosition, FailureOf([&] { table.RestorePosition(unkeyed); }));
+    expect(kInvalidPosition, FailureOf([&] { table.RestorePosition(unkeyed); }));
     EXPECT_NO_THROW(table.Call(&IAccessEntryPoints::bReactivateFilter, u"Id", uint64_t{0})) << "without a filter";
-    expect(ErrorId::RecordNumberNotSupported,
+    expect(kRecordNumberNotSupported,
            FailureOf([&] { table.Call(&IAccessEntryPoints::bRereadRecord, int64_t{3}, LockKind::None, nullptr); }));
-    expect(ErrorId::TypeConversion, FailureOf([&] { table.Search(u"Id", u"one"); }));
+    expect(kTypeConversion, FailureOf([&] { table.Search(u"Id", u"one"); }));
     EXPECT_EQ(Browse(table, u"Id"), (Lines{"1", "2"}));
 
     table.Close();
-    expect(ErrorId::TableNotOpen, FailureOf([&] { table.First(u"Id"); }));
+    expect(kTableNotOpen, FailureOf([&] { table.First(u"Id"); }));
 }
 
 }  // namespace
