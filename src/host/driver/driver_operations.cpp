@@ -145,11 +145,8 @@ Bool32 CDriver::bDropTable(IHostHandle* handle, IConnectionDescription* descript
     return RunOnConnection(description, out, [&](CConnection& connection, CErrorState& error) {
         if (!connection.bOpen(&error) || !table) return false;
         // With a use of its own, an entry object that was made only for this goes away again.
-        const EntryPointsRef entry = pFindOrCreateEntryPoints(*table, connection);
-        entry->AddRef();
-        const bool dropped = entry->bDropWithState(*handle, error);
-        entry->nRelease();
-        return dropped;
+        const EntryPointsUse entry = pFindOrCreateEntryPoints(*table, connection).get();
+        return entry->bDropWithState(*handle, error);
     });
 }
 

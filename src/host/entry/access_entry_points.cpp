@@ -24,6 +24,10 @@ void EntryPointsRefTraits::Release(CAccessEntryPoints* entry) noexcept {
     if (--entry->driverReferences_ == 0 && entry->uses_ == 0) delete entry;
 }
 
+void EntryPointsUseTraits::AddRef(CAccessEntryPoints* entry) noexcept { entry->AddRef(); }
+
+void EntryPointsUseTraits::Release(CAccessEntryPoints* entry) noexcept { entry->nRelease(); }
+
 CAccessEntryPoints::CAccessEntryPoints(std::u16string_view key, ITableDesc* description, CConnection& connection)
     : connection_(&connection), description_(description), key_(key) {}
 

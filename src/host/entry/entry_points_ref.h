@@ -1,4 +1,4 @@
-// One of the driver's own references on an entry object. The host's uses are counted apart.
+// The driver's own holds on an entry object: references, which keep it alive, and uses, which keep it filed.
 #pragma once
 
 #include "foundation/ref_counted.h"
@@ -13,5 +13,14 @@ struct EntryPointsRefTraits {
 };
 
 using EntryPointsRef = Ref<CAccessEntryPoints, EntryPointsRefTraits>;
+
+/// A use of an entry object, counted as the host's are, that the driver holds for the length of an operation. Its
+/// release unfiles an entry object that has no other use.
+struct EntryPointsUseTraits {
+    static void AddRef(CAccessEntryPoints* entry) noexcept;
+    static void Release(CAccessEntryPoints* entry) noexcept;
+};
+
+using EntryPointsUse = Ref<CAccessEntryPoints, EntryPointsUseTraits>;
 
 }  // namespace korvan
