@@ -132,7 +132,7 @@ private:
 
     /// The query may change its parameters, so each gets a converter of its own.
     Ref<CValueConverter> pNewConverter(CSqlItem* item, const CTypedValue& value) const {
-        const Ref<CValueConverter> converter = pCreateConverter(&connection_, item, value.nGetType(), error_);
+        Ref<CValueConverter> converter = pCreateConverter(&connection_, item, value.nGetType(), error_);
         converter->bAssignFrom(value);
         return converter;
     }

@@ -27,6 +27,7 @@ BoundKind ClassifyNumber(const CTypedValue& value) {
 }
 
 bool bIsNumericEnd(const CTypedValue& value, void (INumeric::*moveToEnd)()) {
+    // The copy has a numeric object of its own, which is the one that moves to the end.
     const CTypedValue end = value;
     INumeric* numeric = end.As<INumeric*>();
     if (!numeric) return false;

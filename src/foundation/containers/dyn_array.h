@@ -98,9 +98,9 @@ public:
     using CDynArray<Ref<T>>::CDynArray;
     CObjectArray() = default;
     CObjectArray(const CObjectArray&) = default;
-    CObjectArray(CObjectArray&&) = default;
+    CObjectArray(CObjectArray&&) noexcept = default;
     CObjectArray& operator=(const CObjectArray&) = default;
-    CObjectArray& operator=(CObjectArray&&) = default;
+    CObjectArray& operator=(CObjectArray&&) noexcept = default;
     ~CObjectArray() { this->Clear(); }
 
     /// The element, or null beyond the end.

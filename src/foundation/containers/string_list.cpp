@@ -11,6 +11,7 @@ void CStringList::AppendList(const CStringList& other) {
 }
 
 void CStringList::AddRepeated(const CWideString& text, size_t count) {
+    // Copied first, since `text` may be one of the list's own elements, which an add can move.
     for (const CWideString copy = text; count > 0; --count) nAdd(copy);
 }
 

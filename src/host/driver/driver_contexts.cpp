@@ -35,7 +35,7 @@ EntryPointsRef CDriver::pFindOrCreateEntryPoints(ITableDesc& table, CConnection&
     });
     if (filed) return *filed;
 
-    const EntryPointsRef entry = new CAccessEntryPoints(key, &table, connection);
+    EntryPointsRef entry = new CAccessEntryPoints(key, &table, connection);
     if (!tables_->entryPoints.bInsert(key, entry)) throw std::bad_alloc();
     return entry;
 }

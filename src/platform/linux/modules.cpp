@@ -46,7 +46,7 @@ const char* pFindLoaded(std::string_view fileName) {
 
 /// A bare file name means the library that is already loaded, else the one beside the program, else the system's.
 std::string Locate(const char16_t* name) {
-    const std::string path = LibraryPathOf(name);
+    std::string path = LibraryPathOf(name);
     if (path.find('/') != path.npos) return path;
     if (const char* loaded = pFindLoaded(path)) return loaded;
     std::string beside = ProgramPath();
