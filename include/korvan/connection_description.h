@@ -18,7 +18,9 @@ inline constexpr int64_t kCacheSizeNotSet = -2;
 /// The first version of IConnectionDescription that has nGetCacheSize.
 inline constexpr int32_t kConnectionDescriptionWithCacheSize = 4;
 
-/// What the host asks of the cursors of a connection: a location, a type and a way of locking.
+/// What the host asks of the cursors of a connection: a location, a type and a way of locking. Where several bits of a
+/// group are set, the first of these wins: Server, Client; ForwardOnly, Static, Keyset, Dynamic; Optimistic,
+/// Pessimistic, ReadOnly. A group without a bit is left unspecified.
 enum class CursorOption : uint32_t {
     Server = 0x1,
     Client = 0x2,
@@ -37,7 +39,8 @@ struct ConnectionRecord {
     const char16_t* name;
 };
 
-/// Implemented by the host. A null text is an absent one.
+/// Implemented by the host. A null text is an absent one. A connection made from a description holds a reference on it
+/// for as long as the connection lives.
 class IConnectionDescription : public IVersioned {
 public:
     virtual void AddRef() = 0;                                   // 5

@@ -2,7 +2,8 @@
 //
 // An interface is an abstract class whose virtual operations are its slots, numbered from 0 in the order of their
 // declaration. None has a virtual destructor or an overload, since compilers lay those out differently. Texts are
-// zero-terminated UTF-16; a text that an operation answers belongs to the object that answered it.
+// zero-terminated UTF-16; a text that an operation answers belongs to the object that answered it. Where a comment says
+// that a call gives "error N", N is the id that IErrorState::nGetErrorCode answers.
 #pragma once
 
 #include <cstdint>

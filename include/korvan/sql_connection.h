@@ -76,7 +76,7 @@ public:
     /// The provider's data types, one a line.
     virtual Bool32 bLoadTypeCatalogue(CTypedValue* list, uint32_t connection, uint32_t, IErrorState** error) = 0;
 
-    /// Runs `sql`. `*result` is 0 for a statement without columns. `parameters` may be null.
+    /// Runs `sql`. `*result` is 0 for a statement without columns. `parameters` may be null; `options` is not read.
     virtual Bool32 nExecute(uint32_t* result, uint32_t connection, const char16_t* sql,
                             const SqlTextParameters* parameters, uint32_t options, IErrorState** error) = 0;
     virtual Bool32 ReleaseResult(uint32_t, uint32_t result) = 0;
@@ -85,10 +85,11 @@ public:
     /// Columns are numbered from 1; a number outside the result gives error 50.
     virtual Bool32 bGetResultColumnName(CTypedValue* name, uint32_t, uint32_t result, uint32_t column, uint32_t,
                                         IErrorState** error) = 0;
-    /// Moves to the next row, the first one after nExecute. At the end, and for a number that names no result, it
-    /// answers 0 and leaves `*error` alone.
+    /// Moves to the next row, the first one after nExecute, whatever `step` says. At the end, and for a number that
+    /// names no result, it answers 0 and leaves `*error` alone.
     virtual Bool32 bFetch(uint32_t, uint32_t result, uint32_t step, IErrorState** error) = 0;
-    /// The first `columnCount` columns of the row (all, when it is 0 or less) with `separator` between them.
+    /// The first `columnCount` columns of the row (all, when it is 0 or less) with `separator` between them. Here and
+    /// in the two column reads below, `options` is not read.
     virtual Bool32 bGetResultRowText(CTypedValue* text, uint32_t, uint32_t result, const char16_t* separator,
                                      int32_t columnCount, uint32_t options, IErrorState** error) = 0;
     /// A date, a time and a date-time all come as the 17 digits of a date-time; a time has ADO's day zero, 18991230.
