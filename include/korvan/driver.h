@@ -6,7 +6,8 @@
 // A connection is named by its description: equal descriptions share one connection, which opens on first use and
 // closes with its last user, unless bConnect holds it. An operation answers 1, or 0 with a new error state in `*error`;
 // one that was there before is released. The host releases the error state. Lists come as one text, with CR LF between
-// lines and TAB between fields. Every operation may be called from any thread; they run one at a time.
+// lines and TAB between fields. Every operation may be called from any thread; they run one at a time. Arguments
+// without a name are not read.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +99,7 @@ public:
                                       IErrorState** error) = 0;
     virtual Bool32 bReserved32() { return 1; }
     virtual Bool32 bKeepHostValue(uint64_t value) = 0;
-    /// Drops the table that `table` describes. Without a description it fails.
+    /// Drops the table that `table` describes; `tableName` is not read. Without a description it fails.
     virtual Bool32 bDropTable(IHostHandle* handle, IConnectionDescription* description, const char16_t* tableName,
                               ITableDesc* table, IErrorState** error) = 0;
     /// Slot 35. One line a schema: its name, then its tables. `options` are CatalogueOption bits.

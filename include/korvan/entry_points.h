@@ -7,6 +7,8 @@
 // An operation answers 1, or 0 with a new error state in `*error`; one that was there before is released. The host
 // releases the error state. A handle that names no open table gives error 19. Every operation may be called from any
 // thread; all of them run under one lock. A `recordNumber` must be 0, the current record: any other gives error 18.
+// Arguments without a name are not read, and no `hookOutput` is written. A read keeps the record it reaches as the one
+// last read, whatever `keepCopy` says.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,7 @@ public:
                                 IErrorState** error) = 0;
     /// Like every bUnsupported and bNotOffered operation, fails with error 8.
     virtual Bool32 bUnsupportedA(IHostHandle* handle, uint64_t, uint32_t, IErrorState** error) = 0;
-    /// Deletes the record last read or added.
+    /// Deletes the record last read or added. `lockKind` is not read, here and in bModifyRecord.
     virtual Bool32 bDeleteRecord(IHostHandle* handle, int64_t recordNumber, LockKind lockKind, IErrorState** error) = 0;
     /// Writes the changed items of the current record over the record last read or added.
     virtual Bool32 bModifyRecord(IHostHandle* handle, int64_t recordNumber, uint32_t options, LockKind lockKind,
@@ -62,8 +64,7 @@ public:
 
     /// Slot 22. Goes to the first (ReadDirection::First) or last record whose key matches `value`; without one, to the
     /// nearest record in that direction. bGetFoundFlags tells which. A composite key's value is one buffer of its
-    /// components, each at its full length. The record reached is kept as read, whatever `keepCopy` says.
-    /// `options` are ReadOption bits. `hookOutput` is not written.
+    /// components, each at its full length. `options` are ReadOption bits.
     virtual Bool32 bSearchOnKeyAlias(IHostHandle* handle, const char16_t* keyName, const CTypedValue* value,
                                      SearchOption searchOption, Bool32 keepCopy, LockKind lockKind, void* hookOutput,
                                      ReadDirection direction, uint32_t options, IErrorState** error) = 0;
