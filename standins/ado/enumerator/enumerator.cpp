@@ -51,8 +51,9 @@ void Transfer(std::string value, const ado::DBBINDING& binding, char* row) {
     ado::DBSTATUS status = ado::DBSTATUS_S_OK;
     if (binding.wType == ado::DBTYPE_STR) {
         if (length >= binding.cbMaxLen) status = ado::DBSTATUS_S_TRUNCATED;
-        value.resize(std::min(length, binding.cbMaxLen - 1));
-        value += '\0';
+        // A binding without room gets nothing, not even the terminator.
+        value.resize(binding.cbMaxLen == 0 ? 0 : std::min(length, binding.cbMaxLen - 1));
+        if (binding.cbMaxLen > 0) value += '\0';
     }
     if (binding.dwPart & ado::DBPART_VALUE) std::memcpy(row + binding.obValue, value.data(), value.size());
     if (binding.dwPart & ado::DBPART_LENGTH) std::memcpy(row + binding.obLength, &length, sizeof length);
