@@ -78,6 +78,8 @@ public:
         SQLSMALLINT sqlType = 0;
         SQLULEN size = 0;
         SQLSMALLINT scale = 0;
+
+        bool operator==(const Description&) const = default;
     };
 
     // Columns count from 0.

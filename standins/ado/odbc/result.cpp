@@ -24,7 +24,7 @@ std::string_view ComparisonFor(const ValueView& value, bool byEquality, const Pr
 }  // namespace
 
 COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql) : session_(session) {
-    ResultLayout layout = DescribeResult(session, *statement, sql);
+    ResultLayout layout = DescribeResult(session, *statement, sql, statement->knownLayout);
     columns_ = std::move(layout.columns);
     base_ = std::move(layout.base);
     affectedRows_ = columns_.empty() ? statement->nGetAffectedRows() : -1;

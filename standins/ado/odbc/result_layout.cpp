@@ -106,13 +106,8 @@ bool bIsUntypedNumber(const ColumnInfo& column, const Description& described) {
     return column.type == ado::adLongVarWChar && (described.sqlType == SQL_INTEGER || described.sqlType == SQL_DOUBLE);
 }
 
-}  // namespace
-
-ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql) {
-    std::vector<Description> described(statement.nGetColumnCount());
-    if (described.empty()) return {};
-    for (size_t i = 0; i < described.size(); ++i) described[i] = statement.Describe(i);
-
+ResultLayout LayoutOf(COdbcSession& session, const COdbcStatement& statement, std::string_view sql,
+                      std::vector<Description> described, bool& askedDriver) {
     ResultLayout layout{std::vector<ColumnInfo>(described.size()), FindBase(session, sql, described)};
     for (size_t i = 0; i < described.size(); ++i) {
         ColumnInfo& column = layout.columns[i];
@@ -125,6 +120,7 @@ ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& stateme
         }
         if (!inTable || bIsUntypedNumber(column, described[i])) {
             const bool writable = column.writable;
+            askedDriver = true;
             column = DescribeByDriver(statement, i, described[i], session.traits().product);
             column.writable = writable;
         }
@@ -133,6 +129,26 @@ ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& stateme
     }
     if (std::none_of(layout.columns.begin(), layout.columns.end(), [](const ColumnInfo& c) { return c.writable; })) {
         layout.base.reset();
+    }
+    return layout;
+}
+
+}  // namespace
+
+ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql,
+                            std::optional<KnownLayout>& known) {
+    std::vector<Description> described(statement.nGetColumnCount());
+    if (described.empty()) return {};
+    for (size_t i = 0; i < described.size(); ++i) described[i] = statement.Describe(i);
+
+    const uint64_t stamp = session.nGetSchemaStamp();
+    if (known && known->schemaStamp == stamp && known->sql == sql && known->described == described)
+        return known->layout;
+    known.reset();
+    bool askedDriver = false;
+    ResultLayout layout = LayoutOf(session, statement, sql, described, askedDriver);
+    if (!askedDriver && session.nGetSchemaStamp() == stamp) {
+        known = KnownLayout{std::string(sql), stamp, std::move(described), layout};
     }
     return layout;
 }

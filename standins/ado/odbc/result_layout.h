@@ -27,7 +27,18 @@ struct ResultLayout {
     std::optional<BaseTable> base;
 };
 
-/// Describes the result of `sql`, which `statement` has just run.
-ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql);
+/// A layout that holds again for the same text, under the same schema stamp, where the driver describes the columns
+/// as it did and none of them needed the driver's further attributes, which may follow the values.
+struct KnownLayout {
+    std::string sql;
+    uint64_t schemaStamp = 0;
+    std::vector<COdbcStatement::Description> described;
+    ResultLayout layout;
+};
+
+/// Describes the result of `sql`, which `statement` has just run. `known` is what the statement's last result was
+/// described by; it is used if it still holds, and replaced otherwise.
+ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql,
+                            std::optional<KnownLayout>& known);
 
 }  // namespace korvan::adostandin

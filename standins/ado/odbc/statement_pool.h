@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standins/ado/odbc/handles.h"
+#include "standins/ado/odbc/result_layout.h"
 
 namespace korvan::adostandin {
 
@@ -21,6 +22,8 @@ struct PooledStatement : COdbcStatement {
     /// Cleared for a statement that must not be used again.
     bool reusable = true;
     uint64_t generation = 0;
+    /// How its last result was described, and what that rests on.
+    std::optional<KnownLayout> knownLayout;
 };
 
 struct ReturnToPool {
