@@ -18,8 +18,21 @@ TEST(RuntimeTextService, MapsAlikeExactlyTheTextsThatCompareEqual) {
         const char16_t *a, *b;
         int32_t order;
     } cases[] = {
-        {u"Société", u"SOCIETE", 0}, {u"e\u0301", u"É", 0}, {u"Łódź", u"łODZ", 0}, {u"οδός", u"ΟΔΟΣ", 0},
-        {u"да", u"ДА", 0},           {u"ab", u"ABC", -1},   {u"é", u"D", 1},       {u"×", u"÷", -1},
+        {u"Société", u"SOCIETE", 0},
+        {u"e\u0301", u"É", 0},
+        {u"Łódź", u"łODZ", 0},
+        {u"οδός", u"ΟΔΟΣ", 0},
+        {u"да", u"ДА", 0},
+        {u"ab", u"ABC", -1},
+        {u"é", u"D", 1},
+        {u"×", u"÷", -1},
+        {u"Stock_2", u"sTOCK_2", 0},
+        {u"[", u"a", 1},
+        {u"@", u"a", -1},
+        {u"{", u"Z", 1},
+        {u"`", u"A", 1},
+        {u"Zé", u"zE", 0},
+        {u"a\u0301b", u"AB", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, c.a, -1, c.b, -1), c.order);

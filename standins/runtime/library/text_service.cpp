@@ -38,6 +38,7 @@ constexpr AccentBlock kAccentedLetters[] = {
 };
 
 constexpr char16_t kFirstCombiningMark = 0x300, kLastCombiningMark = 0x36F;
+constexpr char16_t kFirstNonAscii = 0x80;
 
 char16_t nToUpper(char16_t c) {
     for (const CaseRange& range : kSmallLetters) {
@@ -68,6 +69,8 @@ public:
         while (!rest_.empty()) {
             char16_t c = rest_.front();
             rest_.remove_prefix(1);
+            // ASCII has no accents, and only its small letters change case.
+            if (c < kFirstNonAscii) return folds_.has(TextFold::Case) && c >= u'a' && c <= u'z' ? c - 32 : c;
             if (folds_.has(TextFold::Accents)) {
                 if (c >= kFirstCombiningMark && c <= kLastCombiningMark) continue;
                 c = nWithoutAccent(c);
