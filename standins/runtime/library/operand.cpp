@@ -31,6 +31,48 @@ std::string ShortestText(Real number) {
     return {text, std::to_chars(text, std::end(text), number).ptr};
 }
 
+/// Below this a double is spaced closer than a hundredth, so one that is a whole number of hundredths has no shorter
+/// decimal form than those digits.
+constexpr double kCentsExactBelow = 1e13;
+constexpr int64_t kCentsInUnit = 100;
+
+/// The digits of a nonzero number of hundredths, without the zeros that end them.
+size_t nSignificantDigits(uint64_t cents) {
+    while (cents % 10 == 0) cents /= 10;
+    char digits[24];
+    return std::to_chars(digits, std::end(digits), cents).ptr - digits;
+}
+
+/// The shortest form of the prices and counts that make up most reals, written directly; nothing for any other real,
+/// and for one whose scientific form is the shorter.
+std::optional<std::string> ShortTextOfCents(double number) {
+    const double scaled = number * kCentsInUnit;
+    if (!(std::fabs(number) < kCentsExactBelow) || scaled != std::trunc(scaled)) return std::nullopt;
+    const auto cents = static_cast<int64_t>(scaled);
+    if (cents == 0 || static_cast<double>(cents) / kCentsInUnit != number) return std::nullopt;
+
+    const uint64_t magnitude = cents < 0 ? -cents : cents;
+    char text[32];
+    char* end = text;
+    if (cents < 0) *end++ = '-';
+    end = std::to_chars(end, std::end(text), magnitude / kCentsInUnit).ptr;
+    if (const uint64_t fraction = magnitude % kCentsInUnit; fraction != 0) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+    }
+    // The scientific form has one digit before its point and a two-digit exponent: "1.25e+13", "5e-02".
+    const size_t digits = nSignificantDigits(magnitude);
+    const size_t scientific = (cents < 0) + digits + (digits > 1) + 4;
+    if (static_cast<size_t>(end - text) > scientific) return std::nullopt;
+    return std::string(text, end);
+}
+
+std::string ShortestText(double number) {
+    if (auto text = ShortTextOfCents(number)) return std::move(*text);
+    return ShortestText<double>(number);
+}
+
 std::string Narrow(std::u16string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
 std::string Trimmed(std::string text) {
