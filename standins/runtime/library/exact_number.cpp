@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "korvan/numeric.h"
 
@@ -78,6 +79,10 @@ std::optional<ExactNumber> ExactNumber::FromText(std::string_view text) {
 }
 
 std::string ExactNumber::ToText() const {
+    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX) {
+        char digits[24];
+        return {digits, std::to_chars(digits, std::end(digits), static_cast<int64_t>(units)).ptr};
+    }
     std::string text;
     const auto takeDigit = [&](auto& rest) {
         text += static_cast<char>('0' + rest % 10);
