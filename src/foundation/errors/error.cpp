@@ -19,6 +19,15 @@ constexpr char16_t* ErrorFields::*kTextFields[] = {
     &ErrorFields::moduleVersion, &ErrorFields::systemText, &ErrorFields::contextName, &ErrorFields::contextDetail,
 };
 
+/// Frees the texts that are set. Written out field by field, since an error that holds none is made and destroyed on
+/// every host call.
+void FreeTexts(ErrorFields& fields) noexcept {
+    [&]<size_t... field>(std::index_sequence<field...>) {
+        ((fields.*kTextFields[field] ? FreeErrorText(fields.*kTextFields[field]) : void()), ...);
+    }
+    (std::make_index_sequence<std::size(kTextFields)>());
+}
+
 /// The filled message; or false, and in its place the line that says why there is none.
 bool bGetMessageOrComplaint(MessageId id, const MessageArgs& args, CWideString& text) {
     const auto number = static_cast<uint32_t>(id);
@@ -43,10 +52,8 @@ CXError& CXError::operator=(const CXError& source) noexcept {
 
 // The members free themselves; what they point to is freed here.
 CXError::~CXError() {
-    for (auto field : kTextFields) {
-        if (this->*field) FreeErrorText(this->*field);
-    }
-    ClearItems();
+    FreeTexts(*this);
+    if (!items_.empty()) ClearItems();
 }
 
 void CXError::Init(uint32_t moduleNumber) noexcept {
@@ -55,9 +62,7 @@ void CXError::Init(uint32_t moduleNumber) noexcept {
 }
 
 void CXError::Clear() noexcept {
-    for (auto field : kTextFields) {
-        if (this->*field) FreeErrorText(this->*field);
-    }
+    FreeTexts(*this);
     static_cast<ErrorFields&>(*this) = {};
     messageIds_.clear();
     ClearItems();
