@@ -301,5 +301,51 @@ TEST_P(Recordsets, WriteTablesWithAwkwardNames) {
     EXPECT_EQ(sql().Row("SELECT * FROM " + table), "1|3");
 }
 
+// An added row shows what the table holds for it, the generated and converted values too, and never another row.
+TEST_P(Recordsets, ShowTheAddedRowOfEveryKindOfTable) {
+    if (traits().isServer) GTEST_SKIP() << "The kinds of table are SQLite's";
+    const std::string kRefused = "refused";
+    const struct {
+        std::vector<std::string> schema;
+        std::vector<std::vector<CVariant>> adds;
+        Lines shown, stored;
+    } cases[] = {
+        {{"CREATE TABLE x (r REAL, s TEXT, id INTEGER PRIMARY KEY, n INTEGER DEFAULT 7)"},
+         {{Text("12"), Int(5)}, {Text("2.5")}},
+         {"12|5|1|7", "2.5|NULL|2|7"},
+         {"2.5|NULL|2|7", "12.0|5|1|7"}},
+        {{"CREATE TABLE x (rowid TEXT, _rowid_ TEXT, id INTEGER PRIMARY KEY)"},
+         {{Text("a")}, {Text("b"), Text("c")}},
+         {"a|NULL|1", "b|c|2"},
+         {"a|NULL|1", "b|c|2"}},
+        {{"CREATE TABLE x (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, a TEXT)"},
+         {{Int(1), Text("a")}, {Int(1), Text("b")}},
+         {"1|a", kRefused},
+         {"1|a"}},
+        {{"CREATE TABLE x (id INTEGER PRIMARY KEY, a TEXT)",
+          "CREATE TRIGGER x_moves AFTER INSERT ON x BEGIN UPDATE x SET id = new.id + 100 WHERE id = new.id; END"},
+         {{Int(1), Text("a")}},
+         {"1|a"},
+         {"101|a"}},
+        {{"CREATE TABLE x (k TEXT PRIMARY KEY, n INTEGER DEFAULT 7) WITHOUT ROWID"},
+         {{Text("a")}, {Text("a")}},
+         {"a|7", kRefused},
+         {"a|7"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& statement : c.schema) sql().Run(statement);
+        Must(connection->BeginTrans(nullptr));
+        const CRows rows = Open("SELECT * FROM x");
+        for (size_t i = 0; i < c.adds.size(); ++i) {
+            const HRESULT result = rows.Add(c.adds[i]);
+            EXPECT_EQ(SUCCEEDED(result) ? rows.Line() : kRefused, c.shown[i]) << c.schema[0];
+        }
+        Must(rows->Close());
+        Must(connection->CommitTrans());
+        EXPECT_EQ(sql().Rows("SELECT * FROM x ORDER BY 1"), c.stored) << c.schema[0];
+        sql().Run("DROP TABLE x");
+    }
+}
+
 }  // namespace
 }  // namespace korvan::test

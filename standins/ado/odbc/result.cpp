@@ -33,6 +33,9 @@ COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::
 
 CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
     const ProductTraits& traits = session_.traits();
+    // RETURNING costs SQLite a temporary table for each row; reading the row back by its rowid does not.
+    const std::string& rowName = base().info->addedRowName;
+    const bool readBack = !rowName.empty() && session_.nGetTransactionLevel() > 0;
     Sql sql{std::string(traits.returningPrefix) + "INSERT INTO " + TableName()};
     std::string markers;
     for (const FieldChange& change : changes) {
@@ -41,8 +44,8 @@ CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
         sql.parameters.push_back(StoredForm(change.value));
     }
     sql.text += changes.empty() ? std::string(traits.defaultRowSql) : ") VALUES (" + markers + ")";
-    sql.text += " RETURNING " + ColumnList();
-    CRow row = QueryOneRow(sql);
+    CRow row = readBack ? InsertAndReadBack(sql, rowName)
+                        : QueryOneRow({sql.text + " RETURNING " + ColumnList(), std::move(sql.parameters)});
     if (!row) throw CProviderError(ado::kDbErrorsOccurred, "The database did not add the row.");
     return row;
 }
@@ -148,6 +151,25 @@ CRow COdbcResult::QueryOneRow(const Sql& sql) {
     CRowReader reader(session_.Run(sql.text, sql.parameters), columns_, session_.traits().product);
     CRow row = reader.Fetch();
     return reader.Fetch() ? CRow() : std::move(row);
+}
+
+CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowName) {
+    session_.Run(insert.text, insert.parameters);
+    // A conflict that a column's constraint resolves by ignoring the row adds none, and leaves the rowid as it was.
+    const std::string added = " FROM " + TableName() + " WHERE " + rowName + " = last_insert_rowid() AND changes() = 1";
+    try {
+        CRowReader reader(session_.Run("SELECT " + ColumnList() + added, {}, COdbcSession::Preparation::Always),
+                          columns_, session_.traits().product);
+        return reader.Fetch();
+    } catch (const CProviderError&) {
+        // The caller learns only of the failure, so the row must not stay.
+        try {
+            session_.Run("DELETE" + added, {}, COdbcSession::Preparation::Always);
+        } catch (const CProviderError&) {
+            session_.AbandonTransaction();
+        }
+        throw;
+    }
 }
 
 CRow COdbcResult::UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes) {

@@ -46,6 +46,8 @@ public:
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
     CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {},
                         Preparation preparation = Preparation::WithParameters);
+    /// What the open transaction has done can no longer be trusted: it may only be rolled back.
+    void AbandonTransaction() { transactionLost_ = true; }
     /// Runs a statement, and answers its rows with each value a text or NULL.
     std::vector<CRow> Query(std::string_view sql, std::initializer_list<ValueView> parameters = {});
 

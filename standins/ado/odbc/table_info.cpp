@@ -35,6 +35,32 @@ TableFacts ReadSqlite(COdbcSession& session, std::string_view schema, std::strin
                           {table, within, table, within, within})};
 }
 
+/// Leaves a view, a table without rowid, a virtual table and a table with triggers, which may add another row or move
+/// this one, to RETURNING. A name that stands in several schemas is left too.
+std::string AddedRowName(COdbcSession& session, std::string_view schema, std::string_view name,
+                         const std::vector<ColumnInfo>& columns) {
+    const ValueView table = TextOf(name);
+    const ValueView within = schema.empty() ? ValueView{} : TextOf(schema);
+    const std::vector<CRow> found = session.Query(
+        "SELECT schema, type = 'table' AND NOT wr FROM pragma_table_list(?) "
+        "WHERE ? IS NULL OR schema = ? COLLATE NOCASE",
+        {table, within, within});
+    if (found.size() != 1 || found[0][1].data != "1") return {};
+    // A temporary trigger may watch a table of any schema.
+    const std::string watched = " WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE";
+    const std::vector<CRow> triggers =
+        session.Query("SELECT 1 FROM " + session.QuotedName(found[0][0].data, "sqlite_master") + watched +
+                          " UNION ALL SELECT 1 FROM temp.sqlite_master" + watched,
+                      {table, table});
+    if (!triggers.empty()) return {};
+    for (std::string_view rowName : {"rowid", "_rowid_", "oid"}) {
+        const bool taken = std::any_of(columns.begin(), columns.end(),
+                                       [&](const ColumnInfo& column) { return bEqualsNoCase(column.name, rowName); });
+        if (!taken) return std::string(rowName);
+    }
+    return {};
+}
+
 TableFacts ReadPostgreSql(COdbcSession& session, std::string_view schema, std::string_view name) {
     const std::string table = session.QuotedName(schema, name);
     return {session.Query(
@@ -105,6 +131,8 @@ TableInfo ReadTableInfo(COdbcSession& session, std::string_view schema, std::str
         const bool holdsExpression = std::find(key.begin(), key.end(), table.columns.size()) != key.end();
         return holdsExpression;
     });
+    if (session.traits().product == Product::Sqlite && !table.columns.empty())
+        table.addedRowName = AddedRowName(session, schema, name, table.columns);
     return table;
 }
 

@@ -19,6 +19,9 @@ struct TableInfo {
     std::vector<std::vector<size_t>> uniqueKeys;
     /// A digest of how the driver has described each column in results, or 0. Another digest betrays a changed table.
     mutable std::vector<uint64_t> seenDescriptions;
+    /// SQLite's name for the rowid, where the row that an INSERT adds is certain to be the one that the connection's
+    /// last rowid names afterwards, as it is in a plain table that no trigger watches; empty elsewhere.
+    std::string addedRowName;
 };
 
 /// Asks the database. `schema`, which may be empty, and `name` are without quotes. A missing table has no columns.
