@@ -131,8 +131,13 @@ TableInfo ReadTableInfo(COdbcSession& session, std::string_view schema, std::str
         const bool holdsExpression = std::find(key.begin(), key.end(), table.columns.size()) != key.end();
         return holdsExpression;
     });
-    if (session.traits().product == Product::Sqlite && !table.columns.empty())
-        table.addedRowName = AddedRowName(session, schema, name, table.columns);
+    if (session.traits().product == Product::Sqlite && !table.columns.empty()) {
+        // A database too old to tell keeps RETURNING.
+        try {
+            table.addedRowName = AddedRowName(session, schema, name, table.columns);
+        } catch (const CProviderError&) {
+        }
+    }
     return table;
 }
 
