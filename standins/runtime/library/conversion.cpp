@@ -54,6 +54,16 @@ uint32_t nWriteText(const std::basic_string<Char>& text, eHostType type, void* r
     return copy ? nWrite(std::memcpy(copy, text.c_str(), size + sizeof(Char)), result) : kValueOutOfRange;
 }
 
+/// Widens the ASCII text straight into the host string, as storing its UTF-16 form would.
+uint32_t nWriteAsciiAsWide(const std::string& ascii, eHostType, void* result) {
+    const size_t size = ascii.size() * sizeof(char16_t);
+    if (size > CHostString::kMaxLength) return CHostString::kSizeOutOfRange;
+    CHostString string;
+    if (const int code = nSetHostLength(string, size)) return code;
+    std::copy(ascii.begin(), ascii.end(), static_cast<char16_t*>(string.pGetBuffer()));
+    return nWrite(string.pDetach(), result);
+}
+
 /// The empty text stays empty, and so does the date of a value that has none.
 uint32_t nWriteMoment(const COperand& source, eHostType type, void* result) {
     const auto moment = source.ReadMoment(bIsTimeTextKind(type));
@@ -79,6 +89,8 @@ uint32_t nConvert(const COperand& source, eHostType type, void* result) {
         case HT_REAL4:
         case HT_REAL8: return writeWith(source.ReadReal(), nWriteReal);
         case HT_STRING:
+            if (source.bHasAsciiText()) return writeWith(source.ReadAsciiForm(), nWriteAsciiAsWide);
+            return writeWith(source.ReadText(), nWriteText<char16_t>);
         case HT_WSTRING_PTR:
         case HT_WCHAR: return writeWith(source.ReadText(), nWriteText<char16_t>);
         case HT_ANSI_STRING:

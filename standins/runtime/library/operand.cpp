@@ -185,17 +185,22 @@ std::optional<std::string> COperand::ReadAnsiText() const {
     return bIsAnsiTextKind(type_) || type_ == HT_BUFFER || type_ == HT_DATA_REF ? ReadBytes() : ReadAsciiForm();
 }
 
-std::optional<std::u16string> COperand::ReadText() const {
-    const bool isWide = bIsWideTextKind(type_) || type_ == HT_BUFFER || type_ == HT_DATA_REF;
+bool COperand::bHasAsciiText() const {
+    const bool isText = bIsWideTextKind(type_) || bIsAnsiTextKind(type_) || type_ == HT_BUFFER || type_ == HT_DATA_REF;
     const uint32_t codePage = nGetRuntimeCodePage();
     // The form of a number, a moment or an identifier is ASCII, which these code pages keep as it is.
-    if (!isWide && !bIsAnsiTextKind(type_) && (codePage == kCodePageWestern || codePage == kCodePageUtf8)) {
+    return !isText && (codePage == kCodePageWestern || codePage == kCodePageUtf8);
+}
+
+std::optional<std::u16string> COperand::ReadText() const {
+    if (bHasAsciiText()) {
         const auto ascii = ReadAsciiForm();
         return ascii ? std::optional<std::u16string>(std::in_place, ascii->begin(), ascii->end()) : std::nullopt;
     }
+    const bool isWide = bIsWideTextKind(type_) || type_ == HT_BUFFER || type_ == HT_DATA_REF;
     const auto bytes = isWide ? ReadBytes() : ReadAnsiText();
     if (!bytes) return std::nullopt;
-    if (!isWide) return CodePageToWide(codePage, *bytes);
+    if (!isWide) return CodePageToWide(nGetRuntimeCodePage(), *bytes);
     std::u16string text((bytes->size() + 1) / sizeof(char16_t), u'\0');
     std::memcpy(text.data(), bytes->data(), bytes->size());
     return text;

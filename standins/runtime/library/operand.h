@@ -38,6 +38,10 @@ public:
     std::optional<std::u16string> ReadText() const;
     /// The same in the runtime's code page; a buffer is taken as it is.
     std::optional<std::string> ReadAnsiText() const;
+    /// Whether the text of the value is its ASCII form, the same in either width and in the runtime's code page.
+    bool bHasAsciiText() const;
+    /// The form of a number, a moment or an identifier, which is that text when bHasAsciiText holds.
+    std::optional<std::string> ReadAsciiForm() const;
 
     /// A text is digits, from the year down, perhaps with the usual separators. With `wantsTime` one that is too short
     /// for a date and a time is a time.
@@ -50,7 +54,6 @@ public:
 
 private:
     std::optional<ExactNumber> ReadExactNative() const;
-    std::optional<std::string> ReadAsciiForm() const;
 
     const void* area_;
     eHostType type_;
