@@ -301,9 +301,11 @@ TEST_P(Recordsets, WriteTablesWithAwkwardNames) {
     EXPECT_EQ(sql().Row("SELECT * FROM " + table), "1|3");
 }
 
+using RowidTables = Recordsets;
+KV_ON_DATABASES_WITH(RowidTables, hasRowidTables);
+
 // An added row shows what the table holds for it, the generated and converted values too, and never another row.
-TEST_P(Recordsets, ShowTheAddedRowOfEveryKindOfTable) {
-    if (traits().isServer) GTEST_SKIP() << "The kinds of table are SQLite's";
+TEST_P(RowidTables, ShowTheAddedRowOfEveryKindOfTable) {
     const std::string kRefused = "refused";
     const struct {
         std::vector<std::string> schema;

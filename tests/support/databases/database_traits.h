@@ -26,6 +26,8 @@ struct DatabaseTraits {
 
     /// A server checks passwords and can be crashed; otherwise the database is a file.
     bool isServer;
+    /// Tables have rowids or are declared WITHOUT ROWID, and a column may resolve a conflict by ignoring the row.
+    bool hasRowidTables;
     /// Otherwise decimals are kept as doubles.
     bool hasExactDecimals;
     /// Otherwise every real is a double.
@@ -68,6 +70,7 @@ inline constexpr DatabaseTraits kSqlite{
     .longTextType = "TEXT",
     .blobType = "BLOB",
     .isServer = false,
+    .hasRowidTables = true,
     .hasExactDecimals = false,
     .hasSingleFloats = false,
     .hasUnsignedIntegers = false,
@@ -96,6 +99,7 @@ inline constexpr DatabaseTraits kMariaDb{
     .longTextType = "LONGTEXT",
     .blobType = "LONGBLOB",
     .isServer = true,
+    .hasRowidTables = false,
     .hasExactDecimals = true,
     .hasSingleFloats = true,
     .hasUnsignedIntegers = true,
@@ -125,6 +129,7 @@ inline constexpr DatabaseTraits kPostgreSql{
     .longTextType = "TEXT",
     .blobType = "BYTEA",
     .isServer = true,
+    .hasRowidTables = false,
     .hasExactDecimals = true,
     .hasSingleFloats = true,
     .hasUnsignedIntegers = false,
