@@ -54,6 +54,12 @@ ValueKind KindOf(ado::DataTypeEnum type) {
     }
 }
 
+CResult::CResult() : columns_(std::make_shared<const std::vector<ColumnInfo>>()) {}
+
+void CResult::SetColumns(std::vector<ColumnInfo> columns) {
+    columns_ = std::make_shared<const std::vector<ColumnInfo>>(std::move(columns));
+}
+
 CRow CResult::Insert(std::span<const FieldChange>) { throw CProviderError(ado::adErrFeatureNotAvailable); }
 
 CRow CResult::Update(const CRow&, std::span<const FieldChange>) { throw CProviderError(ado::adErrFeatureNotAvailable); }
@@ -61,7 +67,7 @@ CRow CResult::Update(const CRow&, std::span<const FieldChange>) { throw CProvide
 void CResult::Delete(const CRow&) { throw CProviderError(ado::adErrFeatureNotAvailable); }
 
 CRow CResult::Changed(const CRow& row, std::span<const FieldChange> changes) const {
-    std::vector<ValueView> values(columns_.size());
+    std::vector<ValueView> values(columns().size());
     for (size_t i = 0; row && i < values.size(); ++i) values[i] = row[i];
     for (const FieldChange& change : changes) values[change.column] = change.value;
     return CRow(values);
@@ -69,7 +75,7 @@ CRow CResult::Changed(const CRow& row, std::span<const FieldChange> changes) con
 
 CListedResult::CListedResult(std::vector<ColumnInfo> columns, std::vector<CRow> rows, int64_t affectedRows)
     : rows_(std::move(rows)) {
-    columns_ = std::move(columns);
+    SetColumns(std::move(columns));
     affectedRows_ = affectedRows;
 }
 

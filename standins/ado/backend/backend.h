@@ -48,9 +48,10 @@ struct FieldChange {
 /// What a statement gave: rows, if it has columns, or else a count.
 class CResult {
 public:
+    CResult();
     virtual ~CResult() = default;
 
-    const std::vector<ColumnInfo>& columns() const { return columns_; }
+    const std::vector<ColumnInfo>& columns() const { return *columns_; }
     int64_t nGetAffectedRows() const { return affectedRows_; }
 
     /// The next row, which must not outlive the result, or no row at the end. Not called after the end or a failure.
@@ -66,8 +67,14 @@ protected:
     /// `row` with the changes made; the changes among NULLs if it is no row.
     CRow Changed(const CRow& row, std::span<const FieldChange> changes) const;
 
-    std::vector<ColumnInfo> columns_;
+    void SetColumns(std::vector<ColumnInfo> columns);
+    /// Columns that the results of one statement share while they stay the same.
+    void ShareColumns(std::shared_ptr<const std::vector<ColumnInfo>> columns) { columns_ = std::move(columns); }
+
     int64_t affectedRows_ = 0;
+
+private:
+    std::shared_ptr<const std::vector<ColumnInfo>> columns_;
 };
 
 /// A result whose rows are all known beforehand.

@@ -24,11 +24,10 @@ std::string_view ComparisonFor(const ValueView& value, bool byEquality, const Pr
 }  // namespace
 
 COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql) : session_(session) {
-    ResultLayout layout = DescribeResult(session, *statement, sql, statement->knownLayout);
-    columns_ = std::move(layout.columns);
-    base_ = std::move(layout.base);
-    affectedRows_ = columns_.empty() ? statement->nGetAffectedRows() : -1;
-    if (!columns_.empty()) reader_.emplace(std::move(statement), columns_, session.traits().product);
+    layout_ = DescribeResult(session, *statement, sql, statement->knownLayout);
+    ShareColumns({layout_, &layout_->columns});
+    affectedRows_ = columns().empty() ? statement->nGetAffectedRows() : -1;
+    if (!columns().empty()) reader_.emplace(std::move(statement), columns(), session.traits().product);
 }
 
 CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
@@ -62,7 +61,7 @@ CRow COdbcResult::Update(const CRow& row, std::span<const FieldChange> changes) 
     if (!stored) ThrowRowNotFound();
 
     // Expressions keep the values that they had.
-    std::vector<ValueView> values(columns_.size());
+    std::vector<ValueView> values(columns().size());
     for (size_t i = 0; i < values.size(); ++i) values[i] = base().positions[i] ? stored[i] : row[i];
     return CRow(values);
 }
@@ -76,14 +75,14 @@ void COdbcResult::Delete(const CRow& row) {
 }
 
 const BaseTable& COdbcResult::base() const {
-    if (!base_) throw CProviderError(ado::adErrFeatureNotAvailable);
-    return *base_;
+    if (!layout_->base) throw CProviderError(ado::adErrFeatureNotAvailable);
+    return *layout_->base;
 }
 
 std::string COdbcResult::TableName() const { return session_.QuotedName(base().schema, base().name); }
 
 const std::string& COdbcResult::ColumnName(size_t column) const {
-    if (columnNames_.empty()) columnNames_.resize(columns_.size());
+    if (columnNames_.empty()) columnNames_.resize(columns().size());
     std::string& name = columnNames_.at(column);
     if (name.empty()) name = session_.QuotedName(base().info->columns[base().positions[column].value()].name);
     return name;
@@ -92,7 +91,7 @@ const std::string& COdbcResult::ColumnName(size_t column) const {
 const std::string& COdbcResult::ColumnList() const {
     if (!columnList_.empty()) return columnList_;
     std::string list;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < columns().size(); ++i) {
         if (i > 0) list += ", ";
         list += base().positions[i] ? ColumnName(i) : "NULL";
     }
@@ -117,18 +116,18 @@ std::vector<size_t> COdbcResult::KeyOf(const CRow& row) const {
 }
 
 COdbcResult::Sql COdbcResult::ConditionFor(const CRow& row, std::span<const FieldChange> ignored) const {
-    std::vector<size_t> columns = KeyOf(row);
-    const bool inKey = !columns.empty();
-    for (size_t i = 0; !inKey && i < columns_.size(); ++i) {
+    std::vector<size_t> compared = KeyOf(row);
+    const bool inKey = !compared.empty();
+    for (size_t i = 0; !inKey && i < columns().size(); ++i) {
         const bool isIgnored = std::any_of(ignored.begin(), ignored.end(), [&](auto& c) { return c.column == i; });
-        if (base().positions[i] && !isIgnored) columns.push_back(i);
+        if (base().positions[i] && !isIgnored) compared.push_back(i);
     }
 
-    Sql condition{columns.empty() ? "1 = 1" : ""};
-    for (size_t column : columns) {
+    Sql condition{compared.empty() ? "1 = 1" : ""};
+    for (size_t column : compared) {
         const ValueView value = row[column];
         if (!condition.text.empty()) condition.text += " AND ";
-        for (char c : ComparisonFor(value, inKey || columns_[column].type == ado::adGUID, session_.traits())) {
+        for (char c : ComparisonFor(value, inKey || columns()[column].type == ado::adGUID, session_.traits())) {
             c == '@' ? condition.text += ColumnName(column) : condition.text += c;
         }
         // A moment is sought in the very text that was read.
@@ -148,7 +147,7 @@ void COdbcResult::AppendWhereOnly(const CRow& row, Sql& sql) const {
 }
 
 CRow COdbcResult::QueryOneRow(const Sql& sql) {
-    CRowReader reader(session_.Run(sql.text, sql.parameters), columns_, session_.traits().product);
+    CRowReader reader(session_.Run(sql.text, sql.parameters), columns(), session_.traits().product);
     CRow row = reader.Fetch();
     return reader.Fetch() ? CRow() : std::move(row);
 }
@@ -159,7 +158,7 @@ CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowNam
     const std::string added = " FROM " + TableName() + " WHERE " + rowName + " = last_insert_rowid() AND changes() = 1";
     try {
         CRowReader reader(session_.Run("SELECT " + ColumnList() + added, {}, COdbcSession::Preparation::Always),
-                          columns_, session_.traits().product);
+                          columns(), session_.traits().product);
         return reader.Fetch();
     } catch (const CProviderError&) {
         // The caller learns only of the failure, so the row must not stay.

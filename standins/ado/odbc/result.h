@@ -50,7 +50,7 @@ private:
     CRow UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes);
 
     COdbcSession& session_;
-    std::optional<BaseTable> base_;
+    std::shared_ptr<const ResultLayout> layout_;
     CRowArena arena_;
     std::optional<CRowReader> reader_;
     // The quoted names, made when first written, as each write of a row needs them again.

@@ -135,10 +135,11 @@ ResultLayout LayoutOf(COdbcSession& session, const COdbcStatement& statement, st
 
 }  // namespace
 
-ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql,
-                            std::optional<KnownLayout>& known) {
+std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const COdbcStatement& statement,
+                                                   std::string_view sql, std::optional<KnownLayout>& known) {
+    static const auto kNoColumns = std::make_shared<const ResultLayout>();
     std::vector<Description> described(statement.nGetColumnCount());
-    if (described.empty()) return {};
+    if (described.empty()) return kNoColumns;
     for (size_t i = 0; i < described.size(); ++i) described[i] = statement.Describe(i);
 
     const uint64_t stamp = session.nGetSchemaStamp();
@@ -146,7 +147,7 @@ ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& stateme
         return known->layout;
     known.reset();
     bool askedDriver = false;
-    ResultLayout layout = LayoutOf(session, statement, sql, described, askedDriver);
+    auto layout = std::make_shared<const ResultLayout>(LayoutOf(session, statement, sql, described, askedDriver));
     if (!askedDriver && session.nGetSchemaStamp() == stamp) {
         known = KnownLayout{std::string(sql), stamp, std::move(described), layout};
     }

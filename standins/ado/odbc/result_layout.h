@@ -33,12 +33,12 @@ struct KnownLayout {
     std::string sql;
     uint64_t schemaStamp = 0;
     std::vector<COdbcStatement::Description> described;
-    ResultLayout layout;
+    std::shared_ptr<const ResultLayout> layout;
 };
 
 /// Describes the result of `sql`, which `statement` has just run. `known` is what the statement's last result was
-/// described by; it is used if it still holds, and replaced otherwise.
-ResultLayout DescribeResult(COdbcSession& session, const COdbcStatement& statement, std::string_view sql,
-                            std::optional<KnownLayout>& known);
+/// described by; it is shared if it still holds, and replaced otherwise.
+std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const COdbcStatement& statement,
+                                                   std::string_view sql, std::optional<KnownLayout>& known);
 
 }  // namespace korvan::adostandin

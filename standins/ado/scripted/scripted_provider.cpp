@@ -10,10 +10,10 @@ using Rows = std::vector<std::vector<Value>>;
 class CScriptedResult final : public CResult {
 public:
     CScriptedResult(std::vector<ColumnInfo> columns, const Rows& rows, int64_t affectedRows = 0) : rows_(rows) {
-        columns_ = std::move(columns);
+        for (ColumnInfo& column : columns) column.writable = true;
+        for (std::vector<Value>& row : rows_) row.resize(columns.size());
+        SetColumns(std::move(columns));
         affectedRows_ = affectedRows;
-        for (ColumnInfo& column : columns_) column.writable = true;
-        for (std::vector<Value>& row : rows_) row.resize(columns_.size());
     }
 
     CRow Fetch() override { return next_ < rows_.size() ? CRow(rows_[next_++]) : CRow(); }
