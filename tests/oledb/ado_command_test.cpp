@@ -94,11 +94,34 @@ TEST_F(AdoCommand, ReportsAFailureOfAnyCallAndRunsNothingThen) {
 TEST_F(AdoCommand, ShowsItsTextAndParameters) {
     CScriptedProvider server("IBMDADB2");
     const auto query = pQuery(*pOpenConnection(u"IBMDADB2"), {7});
-    const Ref<CAdoCommand> command = query->pCreateAdoCommand({}, &error);
+    const Ref<CAdoCommand> command = query->pCreateAdoCommand({}, /*earlier=*/nullptr, &error);
     command->GetCommandVariant();
     EXPECT_EQ(ToUtf8(command->pGetDiagnosticText()),
               "Texte de la requête : CALL p(? )\r\nNombre de paramètres : 1\r\nParamètre : 0\r\n"
               "\tType ADO  : <3> = <adInteger>\r\n\tValeur  : <7>");
+}
+
+TEST_F(AdoCommand, ServesAgainForTheSameTextWithTheNewValues) {
+    CScriptedProvider server("IBMDADB2");
+    const auto connection = pOpenConnection(u"IBMDADB2");
+    const Ref<CAdoCommand> first = pQuery(*connection, {7})->pCreateAdoCommand({}, nullptr, &error);
+    ASSERT_TRUE(first && first->bExecute(nullptr, error.error()));
+    const Ref<CAdoCommand> again = pQuery(*connection, {8})->pCreateAdoCommand({}, first.get(), &error);
+    ASSERT_TRUE(again && again->bExecute(nullptr, error.error()));
+    EXPECT_EQ(again.get(), first.get());
+    EXPECT_TRUE(ToUtf8(again->pGetDiagnosticText()).ends_with("<8>"));
+
+    // Another type, another text or another count of values needs a command of its own.
+    for (const auto& other : {pQuery(*connection, {u"8"}), pQuery(*connection, {8, 9})}) {
+        const Ref<CAdoCommand> command = other->pCreateAdoCommand({}, first.get(), &error);
+        ASSERT_TRUE(command && command->bExecute(nullptr, error.error()));
+        EXPECT_NE(command.get(), first.get());
+    }
+    ASSERT_EQ(server.statements().size(), 4u);
+    EXPECT_EQ(server.SqlTexts(), (Texts{"CALL p(? )", "CALL p(? )", "CALL p(? )", "CALL p(? ,? )"}));
+    EXPECT_EQ(server.statements()[1].parameters.at(0).integer, 8);
+    EXPECT_EQ(server.statements()[2].parameters.at(0).data, "8");
+    EXPECT_EQ(server.calls.nCount("Command.CreateParameter"), 4u);
 }
 
 }  // namespace

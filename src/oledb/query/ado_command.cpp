@@ -84,6 +84,18 @@ void CAdoCommand::AppendParameter(const VARIANT& value, int32_t size, uint32_t p
         CheckAdo(parameters, parameters->Append(parameter.get()));
     };
     GuardAdo(connection_.get(), append, ExecutionFailure(11));
+    parameters_.push_back({std::move(parameter), {value.vt, size, precision}});
+}
+
+bool CAdoCommand::bHasTextAndCount(std::u16string_view sql, size_t count) const {
+    return textGiven_ && parameters_.size() == count && sql_ == sql;
+}
+
+void CAdoCommand::SetParameterValue(size_t index, const VARIANT& value) {
+    const ComPtr<ado::_Parameter>& parameter = parameters_[index].object;
+    GuardAdo(
+        connection_.get(), [&] { CheckAdo(parameter, parameter->put_Value(value)); }, ExecutionFailure(10));
+    diagnosticText_.Empty();
 }
 
 void CAdoCommand::GiveText(uint32_t site) {

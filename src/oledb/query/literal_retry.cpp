@@ -9,7 +9,7 @@ namespace {
 /// One attempt, after which `outcome` holds its failure alone.
 bool bExecuteCommand(CSqlQueryOledb& query, LiteralFamilies literals, int64_t* affected, CErrorState& outcome) {
     outcome.Reset();
-    const Ref<CAdoCommand> command = query.pCreateAdoCommand(literals, &outcome);
+    const Ref<CAdoCommand> command = query.pCreateAdoCommand(literals, /*earlier=*/nullptr, &outcome);
     return command && command->bExecute(affected, outcome.error());
 }
 

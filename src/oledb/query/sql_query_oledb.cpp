@@ -25,7 +25,7 @@ bool CSqlQueryOledb::bWriteParameterLiteral(CSqlParameter& parameter, ColumnType
     return nAddParameter(parameter) != 0;
 }
 
-Ref<CAdoCommand> CSqlQueryOledb::pCreateAdoCommand(LiteralFamilies literals, CErrorState* error) {
+Ref<CAdoCommand> CSqlQueryOledb::pCreateAdoCommand(LiteralFamilies literals, CAdoCommand* earlier, CErrorState* error) {
     ClearOutputText();
     CAdoConnection* connection = GetConnectionOledb().GetAdoConnection();
     if (!connection) {
@@ -33,6 +33,11 @@ Ref<CAdoCommand> CSqlQueryOledb::pCreateAdoCommand(LiteralFamilies literals, CEr
         return nullptr;
     }
     return CatchErrors(error, &GetConnection(), [&]() -> Ref<CAdoCommand> {
+        if (earlier && earlier->bIsAttachedTo(*connection)) {
+            bool rebound = false;
+            if (!bRebindParameters(*earlier, literals, rebound, error)) return nullptr;
+            if (rebound) return earlier;
+        }
         auto command = MakeRef<CAdoCommand>();
         command->Attach(*connection);
         const std::optional<std::u16string_view> sql = pGetExecutableSql(literals, error);
@@ -50,6 +55,26 @@ bool CSqlQueryOledb::bBindParameters(CAdoCommand& command, CErrorState* error) {
         const VariantShape& shape = value.GetVariantShape();
         command.AppendParameter(*value.pGetVariant(), static_cast<int32_t>(shape.size), shape.precision);
     }
+    return true;
+}
+
+bool CSqlQueryOledb::bRebindParameters(CAdoCommand& command, LiteralFamilies literals, bool& rebound,
+                                       CErrorState* error) {
+    const std::optional<std::u16string_view> sql = pGetExecutableSql(literals, error);
+    if (!sql) return false;
+    const auto& bound = GetBoundParameters();
+    if (!command.bHasTextAndCount(*sql, bound.size())) return true;
+    for (size_t i = 0; i < bound.size(); ++i) {
+        auto& value = static_cast<CValueConverterOledb&>(*bound.pGetAt(i)->pGetValue());
+        if (!value.bEnsureValue(error)) return false;
+        const VariantShape& shape = value.GetVariantShape();
+        const ParameterShape wanted{value.pGetVariant()->vt, static_cast<int32_t>(shape.size), shape.precision};
+        if (!command.bParameterFits(i, wanted)) return true;
+    }
+    for (size_t i = 0; i < bound.size(); ++i) {
+        command.SetParameterValue(i, *static_cast<CValueConverterOledb&>(*bound.pGetAt(i)->pGetValue()).pGetVariant());
+    }
+    rebound = true;
     return true;
 }
 

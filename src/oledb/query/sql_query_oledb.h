@@ -22,14 +22,17 @@ public:
     /// The families of the parameters' values.
     LiteralFamilies nParameterTypeFlags() const;
 
-    /// Builds the executable text anew, with the parameters of `literals` written into it and the others bound. The
-    /// command must be used before the query changes. Null on failure.
-    Ref<CAdoCommand> pCreateAdoCommand(LiteralFamilies literals, CErrorState* error);
+    /// Builds the executable text anew, with the parameters of `literals` written into it and the others bound. An
+    /// `earlier` command, which may be null, serves again if it has the same text and parameters of the same shapes:
+    /// it then takes this query's values. Null on failure.
+    Ref<CAdoCommand> pCreateAdoCommand(LiteralFamilies literals, CAdoCommand* earlier, CErrorState* error);
 
 private:
     bool bWriteParameterLiteral(CSqlParameter& parameter, ColumnTypes types, LiteralFamilies literals,
                                 CErrorState* error) override;
     bool bBindParameters(CAdoCommand& command, CErrorState* error);
+    /// Sets `rebound` if `command` fits the text and parameters, and has taken their values.
+    bool bRebindParameters(CAdoCommand& command, LiteralFamilies literals, bool& rebound, CErrorState* error);
 
     uint32_t executionMark_ = 0;
 };

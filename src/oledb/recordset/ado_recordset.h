@@ -13,6 +13,7 @@
 #include "foundation/ref_counted.h"
 #include "foundation/text/wide_string.h"
 #include "oledb/errors/ado_call.h"
+#include "oledb/query/ado_command.h"
 #include "oledb/recordset/ado_field.h"
 #include "platform/ado/ado.h"
 
@@ -153,6 +154,8 @@ private:
     Ref<CAdoConnection> connection_;
     int32_t cacheSize_;
     Ref<CSqlQueryOledb> query_;
+    /// The command of the last open, which the next one of the same text reuses with its own values.
+    Ref<CAdoCommand> command_;
     CCursorSettings wanted_;
     CCursorSettings granted_;
     ComPtr<ado::Fields> fieldCollection_;

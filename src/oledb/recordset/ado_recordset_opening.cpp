@@ -1,6 +1,7 @@
 // How a recordset opens and closes: the search for a cursor, and the retries for parameters that a provider refuses.
 #include <new>
 #include <span>
+#include <utility>
 
 #include "oledb/errors/ado_call.h"
 #include "oledb/query/literal_retry.h"
@@ -90,7 +91,11 @@ void CAdoRecordset::OpenTableStructure(std::u16string_view tableName) {
 
 void CAdoRecordset::PrepareToOpen(CSqlQueryOledb* query) {
     CloseIfOpen();
-    if (!recordset_) CreateAdoRecordsetObject();
+    if (!recordset_) {
+        // A command serves again only the ADO object that ran it.
+        command_ = nullptr;
+        CreateAdoRecordsetObject();
+    }
     query_ = query;
 }
 
@@ -214,7 +219,8 @@ void CAdoRecordset::OpenWithParameters() {
 bool CAdoRecordset::bOpenThroughCommand(LiteralFamilies literals, CXError& error) {
     CErrorState state;
     state.SetNoHandOver(true);
-    const Ref<CAdoCommand> command = query_->pCreateAdoCommand(literals, &state);
+    const Ref<CAdoCommand> command =
+        query_->pCreateAdoCommand(literals, std::exchange(command_, nullptr).get(), &state);
     if (!command) {
         error.AssignFrom(state.error());
         return false;
@@ -224,6 +230,7 @@ bool CAdoRecordset::bOpenThroughCommand(LiteralFamilies literals, CXError& error
                                                 wanted_.lockType, command->nGetOptions());
         AfterAdoCall(connection_.get());
         CheckAdo(recordset_, result);
+        command_ = command;
         return true;
     } catch (const _com_error& cause) {
         error.AssignFrom(MakeComError(DescribeOpen(6, command->pGetDiagnosticText()), cause, connection_.get()));
