@@ -66,7 +66,8 @@ std::vector<TypeCase> TypeCases(const DatabaseTraits& traits) {
 TEST_P(Values, ComeBackAsTheyWerePutAndIdentifyTheirRows) {
     for (TypeCase& c : TypeCases(traits())) {
         SCOPED_TRACE(c.declaration);
-        c.values.push_back(CVariant::Null());
+        // A value after a NULL is read as itself.
+        c.values.insert(c.values.begin() + 1, CVariant::Null());
         sql().Run("CREATE TABLE t (v " + c.declaration + ", n INTEGER)");
         const CRows added = Open("SELECT v, n FROM t");
         DataTypeEnum type = adEmpty;

@@ -230,7 +230,30 @@ bool COdbcStatement::bReadValue(size_t column, SQLSMALLINT cType, std::string& v
     return true;
 }
 
+std::span<COdbcStatement::BoundColumn> COdbcStatement::BindColumns(std::span<const SQLSMALLINT> cTypes) {
+    const auto sameType = [](SQLSMALLINT cType, const BoundColumn& column) { return cType == column.cType; };
+    if (std::equal(cTypes.begin(), cTypes.end(), bound_.begin(), bound_.end(), sameType)) return bound_;
+    Unbind();
+    bound_.resize(cTypes.size());
+    for (size_t i = 0; i < cTypes.size(); ++i) {
+        BoundColumn& column = bound_[i];
+        if (cTypes[i] == 0) continue;
+        bCheck(SQLBindCol(get(), static_cast<SQLUSMALLINT>(i + 1), cTypes[i], column.buffer, sizeof column.buffer,
+                          &column.length));
+        column.cType = cTypes[i];
+    }
+    return bound_;
+}
+
+bool COdbcStatement::bFetch() {
+    // MariaDB's driver writes no indicator for a boolean that is not NULL, which must not keep the last row's NULL.
+    for (BoundColumn& column : bound_) column.length = 0;
+    return !foundNoData_ && bCheck(SQLFetch(get()));
+}
+
 std::vector<CRow> COdbcStatement::FetchTexts() {
+    // Every value is read whole, and a driver may refuse that for a column after a bound one.
+    Unbind();
     std::vector<CRow> rows;
     std::vector<Value> values(nGetColumnCount());
     while (!values.empty() && bFetch()) {
@@ -246,8 +269,13 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 void COdbcStatement::Reset() noexcept {
     foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
-    SQLFreeStmt(get(), SQL_UNBIND);
     if (markerCount_ > 0) SQLFreeStmt(get(), SQL_RESET_PARAMS);
+}
+
+void COdbcStatement::Unbind() noexcept {
+    if (bound_.empty()) return;
+    SQLFreeStmt(get(), SQL_UNBIND);
+    bound_.clear();
 }
 
 }  // namespace korvan::adostandin

@@ -87,20 +87,33 @@ public:
     std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
     int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
 
-    bool bFetch() { return !foundNoData_ && bCheck(SQLFetch(get())); }
+    /// A column bound to a buffer of the statement's, which stays from one execution to the next.
+    struct BoundColumn {
+        /// 0 for a column that is not bound.
+        SQLSMALLINT cType = 0;
+        SQLLEN length = 0;
+        alignas(double) char buffer[128];
+    };
+    /// Binds each column to a buffer for its C type, or leaves it unbound for 0. Bindings for the same types stay.
+    std::span<BoundColumn> BindColumns(std::span<const SQLSMALLINT> cTypes);
+
+    bool bFetch();
     /// Reads a whole value of the current row as SQL_C_CHAR or SQL_C_BINARY. False for NULL.
     bool bReadValue(size_t column, SQLSMALLINT cType, std::string& value);
     /// The remaining rows, of this or of a catalogue function called on get(), with each value a text or NULL.
     std::vector<CRow> FetchTexts();
 
-    /// Drops the result and the bindings, but not the preparation.
+    /// Drops the result and the parameters, but neither the preparation nor the column bindings.
     void Reset() noexcept;
 
 private:
+    void Unbind() noexcept;
+
     /// A write that touched no row opens no cursor, even if it was to answer rows.
     bool foundNoData_ = false;
     size_t markerCount_ = 0;
     std::vector<SQLLEN> lengths_;
+    std::vector<BoundColumn> bound_;
 };
 
 }  // namespace korvan::adostandin

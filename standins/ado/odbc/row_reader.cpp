@@ -42,6 +42,7 @@ CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> co
       slots_(columns.size()),
       values_(columns.size()),
       statement_(std::move(statement)) {
+    std::vector<SQLSMALLINT> boundTypes(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
         Slot& slot = slots_[i];
         slot.kind = KindOf(columns[i].type);
@@ -50,14 +51,14 @@ CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> co
         if (product == Product::MariaDb && slot.kind == ValueKind::Real) slot.cType = SQL_C_DOUBLE;
         if (product == Product::MariaDb && columns[i].type == ado::adBoolean) slot.cType = SQL_C_BIT;
         slot.bound = slot.kind != ValueKind::Bytes;
-        if (!slot.bound) continue;
-        statement_->bCheck(SQLBindCol(statement_->get(), static_cast<SQLUSMALLINT>(i + 1), slot.cType, slot.buffer,
-                                      sizeof slot.buffer, &slot.length));
+        if (slot.bound) boundTypes[i] = slot.cType;
     }
+    bound_ = statement_->BindColumns(boundTypes);
 }
 
 CRow CRowReader::Fetch(CRowArena* arena) {
     if (!statement_ || !statement_->bFetch()) {
+        bound_ = {};
         statement_.reset();
         return {};
     }
@@ -67,16 +68,17 @@ CRow CRowReader::Fetch(CRowArena* arena) {
 
 ValueView CRowReader::Read(size_t column) {
     Slot& slot = slots_[column];
-    if (slot.bound && slot.length == SQL_NULL_DATA) return {};
-    if (slot.cType == SQL_C_BIT) return {ValueKind::Integer, slot.buffer[0] != 0};
+    const COdbcStatement::BoundColumn& bound = bound_[column];
+    if (slot.bound && bound.length == SQL_NULL_DATA) return {};
+    if (slot.cType == SQL_C_BIT) return {ValueKind::Integer, bound.buffer[0] != 0};
     if (slot.cType == SQL_C_DOUBLE) {
         ValueView value{ValueKind::Real};
-        std::memcpy(&value.real, slot.buffer, sizeof value.real);
+        std::memcpy(&value.real, bound.buffer, sizeof value.real);
         return value;
     }
-    const bool fits = slot.bound && static_cast<size_t>(slot.length) < sizeof slot.buffer;
+    const bool fits = slot.bound && static_cast<size_t>(bound.length) < sizeof bound.buffer;
     if (!fits && !statement_->bReadValue(column, slot.cType, slot.whole)) return {};
-    const std::string_view text = fits ? std::string_view(slot.buffer, slot.length) : slot.whole;
+    const std::string_view text = fits ? std::string_view(bound.buffer, bound.length) : slot.whole;
     switch (slot.kind) {
         case ValueKind::Integer: return IntegerOf(text);
         case ValueKind::Real: return RealOf(text);

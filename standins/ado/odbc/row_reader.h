@@ -27,8 +27,6 @@ private:
         SQLSMALLINT cType;
         /// Long values are not bound, but read piece by piece.
         bool bound;
-        SQLLEN length;
-        alignas(double) char buffer[128];
         std::string whole;
     };
 
@@ -39,8 +37,9 @@ private:
     Product product_;
     std::vector<Slot> slots_;
     std::vector<ValueView> values_;
-    /// Declared after the buffers that are bound to it.
     CStatementLease statement_;
+    /// The statement's, while the reader has it.
+    std::span<COdbcStatement::BoundColumn> bound_;
 };
 
 }  // namespace korvan::adostandin
