@@ -111,6 +111,7 @@ bool CSqlQuery::bInsertParameterForItem(const CTypedValue& value, const Paramete
 
 bool CSqlQuery::bAddSelectItems(CRecordLayout& layout, CErrorState* error) {
     const Flags<ItemWriteFlag> mode(selectItemMode_);
+    selectItems_.Reserve(selectItems_.size() + layout.items().size());
     for (const auto& item : layout.items()) {
         if (item->bIsWrittenForFlag2(mode) && !bAddSelectItem(*item, error)) return false;
     }

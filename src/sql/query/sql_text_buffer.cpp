@@ -6,6 +6,12 @@
 #include "sql/dialects/identifiers.h"
 
 namespace korvan {
+namespace {
+
+/// Room for most statements, which then grow in place.
+constexpr size_t kUsualStatementLength = 256;
+
+}  // namespace
 
 uint32_t CSqlTextBuffer::nGetByteCodePage() const {
     return bIsWide() || codePage_ == kSqlTextNoCodePage ? secondaryCodePage_ : codePage_;
@@ -29,6 +35,7 @@ char16_t CSqlTextBuffer::wCharAt(size_t position) const {
 void CSqlTextBuffer::AppendWideText(std::u16string_view text) {
     if (text.empty()) return;
     if (bIsWide()) {
+        if (wide_.empty()) wide_.reserve(kUsualStatementLength);
         wide_ += text;
         bytes_.clear();
     } else {

@@ -5,6 +5,7 @@
 #include "datamodel/items/record_layout.h"
 #include "datamodel/queries/table_structure.h"
 #include "datamodel/tables/table.h"
+#include "foundation/text/text_buffer.h"
 #include "sql/connection/connection.h"
 #include "sql/query/sql_query.h"
 #include "sql/statement/sql_statement.h"
@@ -215,7 +216,9 @@ void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t writte
     const size_t count = std::min<size_t>(terms.size(), pGetOwnerConnection().nMaxIdentifierLength());
     for (size_t i = written; i < count && !bOrderIsUnique(terms.first(i)); ++i) {
         query_->bAppendSqlText(i == 0 ? u"\r\nORDER BY " : u",");
-        query_->bAppendSqlText(ConstructFormattedString(u" %d ", terms[i].item->nGetColumnIndex() + 1));
+        std::u16string position = u" ";
+        AppendInt(position, terms[i].item->nGetColumnIndex() + 1);
+        query_->bAppendSqlText(position + u" ");
         if (terms[i].descending == ascending) query_->bAppendSqlText(u" DESC");
     }
 }
