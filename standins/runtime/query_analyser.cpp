@@ -21,7 +21,7 @@ QueryRequest CQueryAnalyser::Query(std::u16string sql, const QueryParameters& pa
     return {std::move(sql), structure, options};
 }
 
-Ref<IQueryStructure> CQueryAnalyser::Condition(std::u16string text, const QueryParameters& parameters) const {
+Ref<IQueryStructure> CQueryAnalyser::Condition(const std::u16string& text, const QueryParameters& parameters) const {
     const auto analysis = MakeRef<CAnalysis>(text, tables_, reusesResults);
     try {
         return &CQueryParser(*analysis, parameters).ParseCondition();

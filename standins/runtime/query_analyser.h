@@ -45,7 +45,7 @@ public:
 
     /// The condition of a filter. It may name any item of what it filters. One that is not understood throws
     /// std::invalid_argument.
-    Ref<IQueryStructure> Condition(std::u16string text, const QueryParameters& parameters = {}) const;
+    Ref<IQueryStructure> Condition(const std::u16string& text, const QueryParameters& parameters = {}) const;
 
     /// Whether the driver may keep what it set up for a query when the same structure runs again.
     bool reusesResults = false;

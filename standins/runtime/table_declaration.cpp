@@ -282,7 +282,8 @@ Column CompositeKey(std::u16string_view name, std::vector<KeyComponent> componen
     return key;
 }
 
-Ref<ITableDesc> DeclareTable(std::u16string_view name, std::vector<Column> columns, std::u16string_view physicalName) {
+Ref<ITableDesc> DeclareTable(std::u16string_view name, const std::vector<Column>& columns,
+                             std::u16string_view physicalName) {
     const Ref<CDeclaredTable> table = MakeRef<CDeclaredTable>(name, physicalName);
     for (const bool composite : {false, true}) {
         for (const Column& column : columns) {

@@ -78,7 +78,7 @@ Column CompositeKey(std::u16string_view name, std::vector<KeyComponent> componen
 
 /// Composite keys may stand anywhere in the list; the description has them last. The physical name is the name unless
 /// it is given. Throws std::invalid_argument for a component that is not a plain column of the table.
-Ref<ITableDesc> DeclareTable(std::u16string_view name, std::vector<Column> columns,
+Ref<ITableDesc> DeclareTable(std::u16string_view name, const std::vector<Column>& columns,
                              std::u16string_view physicalName = {});
 
 /// The column of that name, which lasts as long as its table. Throws std::invalid_argument when there is none.

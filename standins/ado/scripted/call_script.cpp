@@ -48,7 +48,7 @@ void CCallScript::Before(std::string_view pattern, std::function<void()> action)
 }
 
 void CCallScript::Fail(std::string_view pattern, CProviderError error, int times) {
-    Before(pattern, [error, times]() mutable {
+    Before(pattern, [error = std::move(error), times]() mutable {
         if (times == 0) return;
         --times;
         throw error;
@@ -62,7 +62,7 @@ void CCallScript::BreakDown(std::string_view pattern) {
 void CCallScript::FailNth(int n, std::string_view pattern, CProviderError error) {
     nthHasFailed_ = false;
     nth_.pattern = pattern;
-    nth_.action = [this, n, error]() mutable {
+    nth_.action = [this, n, error = std::move(error)]() mutable {
         if (--n != 0) return;
         nthHasFailed_ = true;
         throw error;
