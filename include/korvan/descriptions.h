@@ -203,4 +203,13 @@ protected:
     ~ITableDesc() = default;
 };
 
+/// The value of a composite key is its components' values one after the other. Each takes the bytes that it has in a
+/// record buffer, less a text's terminator.
+inline uint32_t nShareOfKeyValue(IColumnDesc& component) {
+    const eItemType type = component.nGetType();
+    const uint32_t terminator = type == IT_TEXT ? sizeof(char) : type == IT_WTEXT ? sizeof(char16_t) : 0;
+    const uint32_t size = component.nGetTotalSize();
+    return size > terminator ? size - terminator : 0;
+}
+
 }  // namespace korvan

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "datamodel/descriptions/description_access.h"
 #include "korvan/record_buffer.h"
 #include "standins/runtime/table_declaration.h"
 #include "standins/runtime/values.h"
@@ -122,7 +121,7 @@ CTypedValue CHostTable::CompositeValue(const char16_t* key, std::initializer_lis
     std::vector<std::byte> bytes;
     uint32_t index = 0;
     for (const CTypedValue& value : components) {
-        const Ref<IColumnDesc> column = pComponentAt(composite, index++);
+        const auto column = Ref<IColumnDesc>::Adopt(composite.pGetChild(++index));
         WriteValue(*record, *column, value);
         const auto* stored = static_cast<const std::byte*>(record->pGetConstValueAddress(column.get(), 0));
         bytes.insert(bytes.end(), stored, stored + nShareOfKeyValue(*column));
@@ -193,7 +192,7 @@ void CHostTable::Set(std::initializer_list<ItemValue> values) {
 void CHostTable::Clear() {
     const RecordRef record = GetCurrentRecord(*this);
     for (uint32_t i = 0; i < description_->nGetColumnCount(); ++i) {
-        record->SetColumnPresent(pColumnAt(*description_, i).get(), false, kAllElements);
+        record->SetColumnPresent(Ref<IColumnDesc>::Adopt(description_->pGetColumn(i)).get(), false, kAllElements);
     }
     Call(&Entry::bSetCurrentRecord, record.get());
 }

@@ -17,11 +17,4 @@ bool bIdentifiesRecords(IColumnDesc& column) {
     return column.bIsPrimaryKey() || (column.bIsUniqueKey() && !bIsItemNullable(column));
 }
 
-uint32_t nShareOfKeyValue(IColumnDesc& component) {
-    const eItemType type = component.nGetType();
-    const uint32_t terminator = type == IT_TEXT ? sizeof(char) : type == IT_WTEXT ? sizeof(char16_t) : 0;
-    const uint32_t size = component.nGetTotalSize();
-    return size > terminator ? size - terminator : 0;
-}
-
 }  // namespace korvan

@@ -43,7 +43,4 @@ bool bIsItemNullable(IColumnDesc& column);
 /// Whether the column alone identifies a record: a primary key, or a unique key that cannot be NULL.
 bool bIdentifiesRecords(IColumnDesc& column);
 
-/// The bytes that a component takes in the value of a composite key: its stored bytes less a text's terminator.
-uint32_t nShareOfKeyValue(IColumnDesc& component);
-
 }  // namespace korvan

@@ -1,7 +1,6 @@
 // What the names of a parsed text stand for, and what the columns of its results are.
 #include <algorithm>
 
-#include "datamodel/descriptions/description_access.h"
 #include "foundation/text/plain_text.h"
 #include "standins/runtime/analysis/query_parser.h"
 #include "standins/runtime/values.h"
@@ -157,7 +156,7 @@ void CQueryParser::ExpandStar(const QueryColumn& star, const CAnalysedQuery& que
         if (*star.tableAlias != 0 && !bEqualsAsciiNoCase(star.tableAlias, table.alias)) continue;
         ITableDesc& description = *analysis_.pFindTable(table.name);
         for (uint32_t i = 0; i < description.nGetColumnCount(); ++i) {
-            IColumnDesc* column = pColumnAt(description, i).get();
+            IColumnDesc* column = Ref<IColumnDesc>::Adopt(description.pGetColumn(i)).get();
             if (column->bIsCompositeKey()) break;
             columns.push_back({.name = column->pszGetName(),
                                .range = star.range,

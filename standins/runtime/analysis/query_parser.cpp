@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "datamodel/descriptions/description_access.h"
 #include "foundation/text/plain_text.h"
 #include "standins/runtime/values.h"
 
@@ -253,7 +252,8 @@ void CQueryParser::ParseInsertBody() {
         if (row.size() > (query.columns.empty() ? table.nGetColumnCount() : query.columns.size()))
             throw NotUnderstood();
         for (uint32_t i = 0; i < row.size(); ++i) {
-            IColumnDesc* column = query.columns.empty() ? pColumnAt(table, i).get() : query.columns[i].column;
+            IColumnDesc* column =
+                query.columns.empty() ? Ref<IColumnDesc>::Adopt(table.pGetColumn(i)).get() : query.columns[i].column;
             query.assignments.push_back({{.column = column}, row[i]});
         }
     } while (Accept(u","));
