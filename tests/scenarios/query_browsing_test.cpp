@@ -84,6 +84,13 @@ TEST_P(QueryBrowsing, BlocksOfRowsJoinUp) {
         ASSERT_TRUE(result.Move(u"id", ReadDirection::First, 4));
         EXPECT_EQ(LineOf(result), ids[3]);
     }
+    // In a join a key of one table repeats, so that no block may start at a value of it.
+    for (const char* join : {"SELECT c.id, s.id FROM customer c, sale s WHERE s.buyer = c.id AND c.id < 3",
+                             "SELECT c.id, s.id FROM customer c JOIN sale s ON s.buyer = c.id WHERE c.id < 3"}) {
+        SCOPED_TRACE(join);
+        CHostTable result(blocks, analyser.Query(FromUtf8(join)));
+        ExpectOrder(result, u"id", {"1|1", "1|3", "1|5", "2|2", "2|6"});
+    }
 }
 
 TEST_P(QueryBrowsing, ColumnsOfTheSameNameStayApart) {

@@ -143,6 +143,8 @@ public:
     /// Whether the query can only be run as it is, so that searches and other orders are served from memory.
     bool bQueryRunsWhole() const;
     bool bQueryReusesResult() const;
+    /// Whether the query's rows come from more than one table.
+    bool bQueryJoinsTables() const;
 
     // A query's rows in memory.
     CIndexedView* pGetIndexedView() const { return view_.get(); }

@@ -47,6 +47,8 @@ bool CTable::bQueryRunsWhole() const { return bIsQueryReadOnly() || (structure_ 
 
 bool CTable::bQueryReusesResult() const { return structure_ && structure_->source().bReusesResult(); }
 
+bool CTable::bQueryJoinsTables() const { return structure_ && structure_->tables().size() > 1; }
+
 bool CTable::bCanRunQueryAgain() const { return !keptQuery_ || keptQueryOnlyReads_; }
 
 CWideString CTable::pGetIdentifyingColumnName() const {

@@ -151,10 +151,12 @@ Ref<CSqlQuery> CTable::bPrepareCursorSelect(CSqlStatement& cursor, bool ascendin
     return query;
 }
 
-// Only MySQL's text can skip rows. A block must start where the read starts, which a descending key's does not.
+// Only MySQL's text can skip rows. A block must start where the read starts, which a descending key's does not, and
+// at a value of the key, which repeats in a join.
 bool CTable::bUsesFetchBlocks(const CSqlStatement& cursor) const {
     if (connection_->nGetDialect() != SQLD_MYSQL || nFetchBlockSize(*connection_) <= 0) return false;
-    if (queryOptions_.has(QueryOption::HasJoin) || cursor.nGetReadOptions().has(ReadOption::QueryOrder)) return false;
+    if (queryOptions_.has(QueryOption::HasJoin) || bQueryJoinsTables()) return false;
+    if (cursor.nGetReadOptions().has(ReadOption::QueryOrder)) return false;
     const CSqlItem* key = layout_->pFindItemByName(cursor.pGetKeyName());
     return key && key->column().bIsUniqueKey() && !bIsReal(*key) && !key->bIsDescending(kAllElements);
 }
