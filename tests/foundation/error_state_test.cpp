@@ -52,6 +52,20 @@ TEST(ErrorState, KeepsTheFirstErrorAndNestsLaterOnes) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(state.pGetFullText(), u"Error code: 0\r\nLevel: no error\r\n"s);
 }
 
+TEST(ErrorState, AnswersAClearErrorBeforeAnythingIsRecorded) {
+    CErrorState state;
+    const CErrorState& unchanged = state;
+    EXPECT_TRUE(unchanged.bWantsFullErrors());
+    EXPECT_TRUE(unchanged.error().bIsClear());
+    EXPECT_EQ(state.nGetErrorCode(), 0u);
+    EXPECT_EQ(state.nGetCode(), ErrorKind::None);
+    EXPECT_EQ(state.nGetErrorState(), ErrorLevel::Clear);
+    EXPECT_EQ(state.pGetTableName(), nullptr);
+    EXPECT_EQ(state.pGetItemName(), nullptr);
+    EXPECT_EQ(state.pGetHeldValue()->code, 0u);
+    EXPECT_EQ(state.pGetFullText(), u"Error code: 0\r\nLevel: no error\r\n"s);
+}
+
 TEST(ErrorState, RecordsAThrownErrorWithTheKindOfItsId) {
     const std::pair<uint32_t, int32_t> cases[] = {{170104, 3}, {170157, 0}, {170158, 4},
                                                   {170161, 4}, {170166, 8}, {8, 0}};

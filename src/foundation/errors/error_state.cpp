@@ -5,7 +5,14 @@
 
 namespace korvan {
 
-CErrorState::~CErrorState() { FreeErrorText(fullText_); }
+CErrorState::~CErrorState() {
+    if (fullText_) FreeErrorText(fullText_);
+}
+
+const _CXErrorModule17& CErrorState::NoError() noexcept {
+    static const _CXErrorModule17 none;
+    return none;
+}
 
 void CErrorState::Release() {
     if (--count_ == 0) delete this;
@@ -14,13 +21,13 @@ void CErrorState::Release() {
 const char16_t* CErrorState::pGetFullText() {
     FreeErrorText(fullText_);
     WhileMemoryLasts([&] {
-        bSetErrorText(fullText_, {error_.GetFullText({ErrorText::AllSections, ErrorText::OmitMissing})});
+        bSetErrorText(fullText_, {error().GetFullText({ErrorText::AllSections, ErrorText::OmitMissing})});
     });
-    return fullText_ ? fullText_ : error_.pGetMessage();
+    return fullText_ ? fullText_ : error().pGetMessage();
 }
 
 void CErrorState::Reset() {
-    error_.Clear();
+    if (error_) error_->Clear();
     kind_ = ErrorKind::None;
     FreeErrorText(fullText_);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "foundation/errors/error.h"
@@ -22,7 +23,8 @@ protected:
     ~IErrorContext() = default;
 };
 
-/// Allocates nothing until something is recorded, so every host call can have one on its stack.
+/// Allocates nothing until something is recorded, so every host call can have one on its stack. The error record
+/// itself is built on first use: most calls end without ever touching it.
 class CErrorState final : public IErrorState {
 public:
     CErrorState() noexcept = default;
@@ -30,12 +32,13 @@ public:
     CErrorState& operator=(const CErrorState&) = delete;
     ~CErrorState();
 
-    _CXErrorModule17& error() noexcept { return error_; }
-    const _CXErrorModule17& error() const noexcept { return error_; }
+    _CXErrorModule17& error() noexcept { return error_ ? *error_ : error_.emplace(); }
+    /// A state that has recorded nothing answers an empty error.
+    const _CXErrorModule17& error() const noexcept { return error_ ? *error_ : NoError(); }
 
     bool bHasRecorded() const noexcept { return kind_ != ErrorKind::None; }
     /// Whether a failure should be raised in full, rather than be put in front of the error that is already here.
-    bool bWantsFullErrors() const noexcept { return error_.bIsClear(); }
+    bool bWantsFullErrors() const noexcept { return error().bIsClear(); }
     /// Refines the recorded kind, which nGetCode answers.
     void SetKind(ErrorKind kind) noexcept { kind_ = kind; }
 
@@ -52,19 +55,21 @@ public:
     int32_t nGetInterfaceKind() override { return 1; }
     void Release() override;
     const char16_t* pGetFullText() override;
-    uint32_t nGetErrorCode() override { return error_.bIsClear() ? 0 : error_.code; }
+    uint32_t nGetErrorCode() override { return error_ && !error_->bIsClear() ? error_->code : 0; }
     ErrorKind nGetCode() override { return kind_; }
-    const char16_t* pGetTableName() override { return error_.pGetItemText(EIT_LOGICALTABLENAME); }
-    const char16_t* pGetItemName() override { return error_.pGetItemText(EIT_ITEMNAME); }
-    IError* pGetHeldValue() override { return &error_; }
-    ErrorLevel nGetErrorState() override { return error_.nGetState(); }
+    const char16_t* pGetTableName() override { return error_ ? error_->pGetItemText(EIT_LOGICALTABLENAME) : nullptr; }
+    const char16_t* pGetItemName() override { return error_ ? error_->pGetItemText(EIT_ITEMNAME) : nullptr; }
+    IError* pGetHeldValue() override { return &error(); }
+    ErrorLevel nGetErrorState() override { return error_ ? error_->nGetState() : ErrorLevel::Clear; }
     void Destroy() override { delete this; }
     void Reset() override;
 
 private:
+    static const _CXErrorModule17& NoError() noexcept;
+
     uint32_t count_ = 0;
     ErrorKind kind_ = ErrorKind::None;
-    _CXErrorModule17 error_;
+    std::optional<_CXErrorModule17> error_;
     char16_t* fullText_ = nullptr;
     bool noHandOver_ = false;
 };
