@@ -158,6 +158,7 @@ public:
 
 private:
     friend void ChangeValueType(CTypedValue& value, eHostType type, bool keepBytes);
+    friend void MoveTypedValue(CTypedValue& target, CTypedValue& source);
 
     void BuildBareHolder() { new (holder_) CValueHolder; }
 
@@ -175,5 +176,9 @@ void ChangeValueType(CTypedValue& value, eHostType type, bool keepBytes = false)
 
 /// Copies type, value and flags; `operator=` does the same.
 CTypedValue& AssignTypedValue(CTypedValue& target, const CTypedValue& source);
+
+/// Gives `target` the type, value and flags of `source`, which is left without type. What the value owns changes
+/// hands and is neither copied nor shared.
+void MoveTypedValue(CTypedValue& target, CTypedValue& source);
 
 }  // namespace korvan

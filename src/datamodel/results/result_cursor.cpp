@@ -149,12 +149,14 @@ const CTypedValue* CSqlResultCursor::pReadColumnAs(eHostType type, int32_t colum
     return bReadColumn(converter, column, error) ? &converter.GetTypedValue() : nullptr;
 }
 
+// The value is read for the caller alone, so the converter gives it away rather than share it.
+
 bool CSqlResultCursor::bGetColumnText(CTypedValue& text, int32_t column, CErrorState* error) {
-    return pReadColumnAs(HT_STRING, column, error) && workConverter_->bGetAsTypedValue(text);
+    return pReadColumnAs(HT_STRING, column, error) && workConverter_->bTakeAsTypedValue(text);
 }
 
 bool CSqlResultCursor::bGetColumnBuffer(CTypedValue& buffer, int32_t column, CErrorState* error) {
-    return pReadColumnAs(HT_BUFFER, column, error) && workConverter_->bGetAsTypedValue(buffer);
+    return pReadColumnAs(HT_BUFFER, column, error) && workConverter_->bTakeAsTypedValue(buffer);
 }
 
 bool CSqlResultCursor::bBuildRowText(CWideString& text, std::u16string_view separator, int32_t columnCount,

@@ -100,6 +100,16 @@ CTypedValue& AssignTypedValue(CTypedValue& target, const CTypedValue& source) {
     return target;
 }
 
+void MoveTypedValue(CTypedValue& target, CTypedValue& source) {
+    if (&target == &source) return;
+    ChangeValueType(target, HT_NONE);
+    ChangeValueType(target, source.nGetType(), /*keepBytes=*/true);
+    std::memcpy(target.area(), source.area(), kValueAreaSize);
+    target.SetFlags(source.nGetTypeWord());
+    // The source's holder is not destroyed, since what it owned is now the target's.
+    source.BuildBareHolder();
+}
+
 CTypedValue::CTypedValue(eHostType type) : CTypedValue() { ChangeValueType(*this, type); }
 
 CTypedValue::CTypedValue(eHostType type, const void* data, size_t length) : CTypedValue(type) {

@@ -112,6 +112,8 @@ public:
 
     /// False in the empty state.
     bool bGetAsTypedValue(CTypedValue& out) const override;
+    /// The same, but a value that the converter holds itself moves to `out`, and the converter is left without one.
+    bool bTakeAsTypedValue(CTypedValue& out);
     const void* pGetData() const override;
     size_t nGetDataSize() const override;
     /// Bytes, except for a UTF-16 text in a buffer: characters.

@@ -90,6 +90,12 @@ bool CValueConverter::bGetAsTypedValue(CTypedValue& out) const {
     return !bValueFailed(out.nAssign(type, bytes.data(), bytes.size()));
 }
 
+bool CValueConverter::bTakeAsTypedValue(CTypedValue& out) {
+    if (bIsInBuffer() || bIsEmpty()) return bGetAsTypedValue(out);
+    MoveTypedValue(out, value_);
+    return true;
+}
+
 bool CValueConverter::bReadNumeric(CTypedValue& out) const {
     const auto [digits, decimals] = GetBufferPrecision();
     ChangeValueType(out, HT_NUMERIC);

@@ -111,6 +111,25 @@ TEST_F(TypedValue, ACopySharesAStringAndOwnsItsNumeric) {
     EXPECT_FALSE(copy.holder().bIsNotNegative());
 }
 
+TEST_F(TypedValue, AMoveHandsOverWhatTheValueOwnsAndReleasesWhatTheTargetHeld) {
+    CTypedValue text(u"ab");
+    text.MarkNull();
+    CTypedValue target(u"old");
+    MoveTypedValue(target, text);
+    EXPECT_EQ(target.nGetTypeWord(), HT_STRING | kNullFlag);
+    EXPECT_EQ(target.wideText(), u"ab");
+    EXPECT_EQ(text.nGetTypeWord(), HT_NONE);
+    EXPECT_EQ(nGetLiveStrings(), 1);
+    MoveTypedValue(target, target);
+    EXPECT_EQ(target.wideText(), u"ab");
+
+    CTypedValue number = ValueAs(HT_NUMERIC, u"-2.5");
+    MoveTypedValue(target, number);
+    EXPECT_EQ(nGetLiveStrings(), 0);
+    EXPECT_EQ(TextOf(target), u"-2.5");
+    EXPECT_EQ(number.nGetType(), HT_NONE);
+}
+
 TEST_F(TypedValue, AnObjectIsCountedAndNeverMadeFromBytes) {
     struct Counted final : IHostObject {
         void AddRef() override { ++count; }
