@@ -27,7 +27,8 @@ protected:
 /// itself is built on first use: most calls end without ever touching it.
 class CErrorState final : public IErrorState {
 public:
-    CErrorState() noexcept = default;
+    // Not defaulted: GCC would then clear the storage of the record that is not built.
+    CErrorState() noexcept {}
     CErrorState(const CErrorState&) = delete;
     CErrorState& operator=(const CErrorState&) = delete;
     ~CErrorState();
