@@ -156,6 +156,11 @@ bool CValueConverter::bStoreConverted(const CTypedValue& value, CErrorState* err
         return bSetDateTimeRecord(time, error);
     }
 
+    // The host string that the runtime makes is held as it is: taking it cannot fail, and a copy would only share it.
+    if (to == HT_STRING && !bWritesToBuffer()) {
+        return !bValueFailed(nConvertValue(value, to, value_)) || bRefuse(value, error);
+    }
+
     // The host would read a text or an exact number in the notation of HT_SCALAR8; a column holds the plain count.
     const bool asInteger = to == HT_SCALAR8 && (bIsPlainTextKind(from) || from == HT_NUMERIC || from == HT_CURRENCY);
     CTypedValue converted;

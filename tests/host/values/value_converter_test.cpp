@@ -99,6 +99,21 @@ TEST_F(ValueConverter, WithNowhereToStoreItBecomesAHostValue) {
     }
 }
 
+TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) {
+    const std::pair<CTypedValue, std::u16string_view> cases[] = {
+        {-12, u"-12"}, {2.5, u"2.5"}, {CTypedValue::Of<int64_t>(HT_INT8, 1LL << 40), u"1099511627776"}};
+    for (const auto& [value, text] : cases) {
+        converter_->InitHostValue(HT_STRING);
+        converter_->SetNull();
+        ASSERT_TRUE(converter_->bSetFromTypedValue(value, &error_));
+        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_STRING);
+        EXPECT_EQ(converter_->GetTypedValue().wideText(), text);
+    }
+    EXPECT_FALSE(converter_->bSetFromTypedValue(CTypedValue(HT_HOST_OBJECT_A), &error_));
+    EXPECT_EQ(nGetError(), ErrorId::TypeConversion);
+    EXPECT_EQ(converter_->GetTypedValue().wideText(), u"1099511627776");
+}
+
 TEST_F(ValueConverter, WritesADateTimeIntoTextByFormatNameOrBySize) {
     const std::pair<std::u16string_view, std::u16string_view> formats[] = {
         {u"DD-MM-YYYY HH24:MI:SS", u"29-02-2024 12:34:56"},
