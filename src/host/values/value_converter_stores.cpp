@@ -289,6 +289,12 @@ bool CValueConverter::bEndBufferStore(size_t end, size_t length) {
 template <class Native>
 bool CValueConverter::bSetNative(eHostType type, const Native& value, CErrorState* error) {
     if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value))) return true;
+    // A number for a held text goes to the runtime as it is, as bStoreConverted would send it. A refusal is taken the
+    // long way, which reports it.
+    if (state_ == ConverterState::HostValue && nGetType() == HT_STRING &&
+        !bValueFailed(nConvertNative(type, value, HT_STRING, value_))) {
+        return true;
+    }
     return bSetFromTypedValue(CTypedValue::Of(type, value), error);
 }
 

@@ -80,15 +80,18 @@ uint32_t nConvertValue(const CTypedValue& value, eHostType type, CTypedValue& re
         result = value;
         return kValueDone;
     }
+    return nConvertArea(value.area(), value.nGetTypeWord(), type, result);
+}
+
+uint32_t nConvertArea(const void* area, uint16_t typeWord, eHostType type, CTypedValue& result) {
     alignas(void*) std::byte converted[kConversionResultSize] = {};
-    const uint32_t code = gRuntimeFunctions.nConversionDepassementExt(value.area(), value.nGetType(), converted, type,
-                                                                      kRefuseOverflow, 0);
+    const auto from = static_cast<eHostType>(typeWord & kTypeCodeMask);
+    const uint32_t code = gRuntimeFunctions.nConversionDepassementExt(area, from, converted, type, kRefuseOverflow, 0);
     if (bValueFailed(code)) return code;
 
-    const uint16_t flags = value.nGetTypeWord();
     ChangeValueType(result, type);
     const uint32_t taken = result.holder().nSetValue(pGetResultValue(converted, type));
-    result.SetFlags(flags);
+    result.SetFlags(typeWord);
     gRuntimeFunctions.FinConversion(converted, type);
     return bValueFailed(taken) ? taken : code;
 }

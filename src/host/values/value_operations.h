@@ -3,7 +3,9 @@
 // Every operation answers a code of "korvan/host_type.h"; test it with bValueFailed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "korvan/typed_value.h"
@@ -18,6 +20,17 @@ uint32_t ConvertValueType(CTypedValue& value, eHostType type);
 
 /// The same into another value, which spares a copy. A failure leaves `result` as it was.
 uint32_t nConvertValue(const CTypedValue& value, eHostType type, CTypedValue& result);
+/// The same for a value of another type, given by its value area and its type word, whose flags the result takes.
+uint32_t nConvertArea(const void* area, uint16_t typeWord, eHostType type, CTypedValue& result);
+
+/// nConvertArea for a number in its native form, as a value of type `from`, without flags, would hold it.
+template <class Native>
+uint32_t nConvertNative(eHostType from, const Native& native, eHostType type, CTypedValue& result) {
+    static_assert(sizeof native <= kValueAreaSize);
+    alignas(void*) std::byte area[kValueAreaSize] = {};
+    std::memcpy(area, &native, sizeof native);
+    return nConvertArea(area, from, type, result);
+}
 
 /// Makes `value` the owner of a value area that a calculation of the host wrote.
 void TakeHostResult(CTypedValue& value, eHostType type, const void* result);

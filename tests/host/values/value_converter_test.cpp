@@ -1,5 +1,7 @@
 #include "host/values/value_converter.h"
 
+#include <functional>
+
 #include "foundation/text/code_pages.h"
 #include "support/converter_test.h"
 #include "support/scratch_folder.h"
@@ -112,6 +114,18 @@ TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) 
     EXPECT_FALSE(converter_->bSetFromTypedValue(CTypedValue(HT_HOST_OBJECT_A), &error_));
     EXPECT_EQ(nGetError(), ErrorId::TypeConversion);
     EXPECT_EQ(converter_->GetTypedValue().wideText(), u"1099511627776");
+
+    const std::pair<std::function<bool()>, std::u16string_view> natives[] = {
+        {[&] { return converter_->bSetInt4(-7, &error_); }, u"-7"},
+        {[&] { return converter_->bSetUInt2(65535, &error_); }, u"65535"},
+        {[&] { return converter_->bSetReal8(0.25, &error_); }, u"0.25"},
+        {[&] { return converter_->bSetBoolean(true, &error_); }, u"1"}};
+    for (const auto& [store, text] : natives) {
+        converter_->SetNull();
+        ASSERT_TRUE(store());
+        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_STRING);
+        EXPECT_EQ(converter_->GetTypedValue().wideText(), text);
+    }
 }
 
 TEST_F(ValueConverter, WritesADateTimeIntoTextByFormatNameOrBySize) {
