@@ -142,7 +142,7 @@ Ref<CSqlQuery> CTable::bPrepareCursorSelect(CSqlStatement& cursor, bool ascendin
     const CWideString keyName = needsOrder ? pGetDefaultKeyName().view() : cursor.pGetKeyName();
 
     const Ref<CSqlQuery> condition = pNewQuery();
-    const Ref<CSqlQuery> query = pNewQuery();
+    Ref<CSqlQuery> query = pNewQuery();
     query->SetPrepared(true);
     if (!cursor.bApplyFilterToKeySearch(*condition, error) ||
         !cursor.bBuildSelect(*query, {cursor.nGetReadOptions(), keyName, ascending, condition.get()}, error)) {
