@@ -4,6 +4,14 @@
 #include "oledb/values/value_converter_oledb.h"
 
 namespace korvan {
+namespace {
+
+/// The converter of a bound parameter, which has been given a value.
+CValueConverterOledb& BoundValue(const CObjectArray<CColumnSelectItem>& bound, size_t index) {
+    return static_cast<CValueConverterOledb&>(*bound.pGetAt(index)->pGetValue());
+}
+
+}  // namespace
 
 LiteralFamilies CSqlQueryOledb::nParameterTypeFlags() const {
     LiteralFamilies families;
@@ -50,7 +58,7 @@ Ref<CAdoCommand> CSqlQueryOledb::pCreateAdoCommand(LiteralFamilies literals, CAd
 bool CSqlQueryOledb::bBindParameters(CAdoCommand& command, CErrorState* error) {
     const auto& bound = GetBoundParameters();
     for (size_t i = 0; i < bound.size(); ++i) {
-        auto& value = static_cast<CValueConverterOledb&>(*bound.pGetAt(i)->pGetValue());
+        CValueConverterOledb& value = BoundValue(bound, i);
         if (!value.bEnsureValue(error)) return false;
         const VariantShape& shape = value.GetVariantShape();
         command.AppendParameter(*value.pGetVariant(), static_cast<int32_t>(shape.size), shape.precision);
@@ -65,14 +73,14 @@ bool CSqlQueryOledb::bRebindParameters(CAdoCommand& command, LiteralFamilies lit
     const auto& bound = GetBoundParameters();
     if (!command.bHasTextAndCount(*sql, bound.size())) return true;
     for (size_t i = 0; i < bound.size(); ++i) {
-        auto& value = static_cast<CValueConverterOledb&>(*bound.pGetAt(i)->pGetValue());
+        CValueConverterOledb& value = BoundValue(bound, i);
         if (!value.bEnsureValue(error)) return false;
         const VariantShape& shape = value.GetVariantShape();
         const ParameterShape wanted{value.pGetVariant()->vt, static_cast<int32_t>(shape.size), shape.precision};
         if (!command.bParameterFits(i, wanted)) return true;
     }
     for (size_t i = 0; i < bound.size(); ++i) {
-        command.SetParameterValue(i, *static_cast<CValueConverterOledb&>(*bound.pGetAt(i)->pGetValue()).pGetVariant());
+        command.SetParameterValue(i, *BoundValue(bound, i).pGetVariant());
     }
     rebound = true;
     return true;
