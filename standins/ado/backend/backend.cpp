@@ -54,7 +54,11 @@ ValueKind KindOf(ado::DataTypeEnum type) {
     }
 }
 
-CResult::CResult() : columns_(std::make_shared<const std::vector<ColumnInfo>>()) {}
+CResult::CResult() {
+    // Most results share the columns of their statement in place of these.
+    static const auto kNoColumns = std::make_shared<const std::vector<ColumnInfo>>();
+    columns_ = kNoColumns;
+}
 
 void CResult::SetColumns(std::vector<ColumnInfo> columns) {
     columns_ = std::make_shared<const std::vector<ColumnInfo>>(std::move(columns));
