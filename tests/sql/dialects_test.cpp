@@ -224,6 +224,9 @@ TEST_F(Dialects, ColumnsGetTheTypeNamesOfTheFamily) {
         std::u16string_view type;
     } cases[] = {
         {SQLD_MYSQL, {.type = IT_NUMERIC, .integerDigits = 3, .decimalDigits = 35}, u"NUMERIC(33,30)"},
+        {SQLD_MYSQL, {.elementSize = 8, .type = IT_REAL8}, u"DOUBLE"},
+        {SQLD_MYSQL, {.elementSize = 8, .type = IT_REAL8_ALT}, u"DOUBLE"},
+        {SQLD_GENERIC, {.elementSize = 8, .type = IT_REAL8_ALT}, u"FLOAT"},
         {SQLD_ACCESS, {.elementSize = 257, .type = IT_TEXT}, u"TEXT"},
         {SQLD_ACCESS, {.elementSize = 256, .type = IT_TEXT}, u"VARCHAR(255)"},
         {SQLD_SQLSERVER, {.elementSize = 4, .type = IT_AUTO_ID4}, u"INTEGER  IDENTITY"},

@@ -65,6 +65,12 @@ constexpr FamilyTypeNames kFamilyTypeNames[] = {
     {IT_NUMERIC, {}, {}, u"DECIMAL(%d,%d)"},
 };
 
+/// MySQL takes a bare FLOAT for a real of 4 bytes, which would keep no double as it was given.
+constexpr struct {
+    eItemType type;
+    std::u16string_view name;
+} kMySqlTypeNames[] = {{IT_REAL8, u"DOUBLE"}, {IT_REAL8_ALT, u"DOUBLE"}};
+
 constexpr uint32_t kMaxMySqlScale = 30;
 constexpr uint32_t kMaxMySqlPrecision = 64;
 constexpr uint32_t kMaxAccessText = 255;
@@ -93,6 +99,8 @@ void CConnection::FillTypeNames(CSqlTypeNameTable& names) const {
         const std::u16string_view name = row.*family;
         if (!name.empty()) SetSqlTypeName(names, row.type, name, /*takesArguments=*/name.find(u'%') != name.npos);
     }
+    if (dialect_ != SQLD_MYSQL) return;
+    for (const auto& row : kMySqlTypeNames) SetSqlTypeName(names, row.type, row.name, /*takesArguments=*/false);
 }
 
 bool CConnection::bGetColumnTypeText(IColumnDesc& column, CWideString& out, CErrorState* error) {
