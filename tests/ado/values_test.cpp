@@ -208,5 +208,34 @@ TEST_P(Values, FieldsFollowATableThatAnotherHasReplaced) {
     EXPECT_EQ(rows.Line(), "007");
 }
 
+using ExactDecimals = AdoTest;
+KV_ON_DATABASES_WITH(ExactDecimals, hasExactDecimals);
+
+TEST_P(ExactDecimals, ThatNoAutomationDecimalHoldsAreRefusedRatherThanRounded) {
+    sql().Run("CREATE TABLE t (id INTEGER, d NUMERIC(38,37), w NUMERIC(38,10))");
+    sql().Run(
+        "INSERT INTO t VALUES (1, 0.0000000000000000000000000000000000001, 0), "
+        "(2, 0.5, -1234567890123456789012345678.0123456789), (3, 0.0000000000000000000000000001, 0.0000000001)");
+    const CRows rows = Open("SELECT d, w FROM t ORDER BY id");
+    CVariant value;
+    EXPECT_EQ(rows.Field(0)->get_Value(&value), kDbDataOverflow);
+    Must(rows->MoveNext());
+    EXPECT_EQ(rows.Field(1)->get_Value(&value), kDbDataOverflow);
+    EXPECT_EQ(rows.Field(0)->get_Value(&value), S_OK);
+    EXPECT_EQ(value.vt, VT_DECIMAL);
+    Must(rows->MoveNext());
+    EXPECT_EQ(rows.Line(), "0.0000000000000000000000000001|0.0000000001");
+
+    rows.AddNew();
+    for (const CVariant& refused : {CVariant::FromDouble(1e-37), CVariant::FromDouble(1.5e-28),
+                                    Text("0.0000000000000000000000000000000000001"), Text("1.5e-28")}) {
+        EXPECT_EQ(rows.Field(0)->put_Value(refused), kDbDataOverflow);
+    }
+    rows.Put(0, CVariant::FromDouble(0.1));
+    rows.Put(1, Text("-123456789012345678.0000000001"));
+    EXPECT_EQ(rows.Update(), S_OK);
+    EXPECT_EQ(sql().Rows("SELECT COUNT(*) FROM t WHERE d = 0.1 AND w = -123456789012345678.0000000001"), Lines{"1"});
+}
+
 }  // namespace
 }  // namespace korvan::test

@@ -1,8 +1,12 @@
 #include "standins/ado/objects/variants.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "standins/ado/backend/text.h"
 #include "standins/ado/com/object.h"
@@ -68,17 +72,71 @@ CVariant IntegerVariant(int64_t number, DataTypeEnum type) {
     return type == adCurrency ? Changed(result, VT_CY) : result;
 }
 
+/// The number that a text writes, as its significant digits and the power of ten of the last one: "-12.50" and
+/// "-1.25e1" both give "-125e-1", zero gives "0". Empty for a text that is not a number.
+std::string SignificantForm(std::string_view text) {
+    text = Trimmed(text);
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    std::string digits;
+    int64_t power = 0;
+    bool seen = false, inFraction = false;
+    for (; !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || (text[0] == '.' && !inFraction));
+         text.remove_prefix(1)) {
+        if (text[0] == '.') {
+            inFraction = true;
+            continue;
+        }
+        seen = true;
+        power -= inFraction;
+        if (text[0] != '0' || !digits.empty()) digits += text[0];
+    }
+    if (text.starts_with('e') || text.starts_with('E')) {
+        int64_t exponent = 0;
+        text.remove_prefix(1);
+        if (text.starts_with('+')) text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exponent);
+        if (error != std::errc()) return {};
+        text.remove_prefix(end - text.data());
+        power += exponent;
+    }
+    if (!seen || !text.empty()) return {};
+    for (; !digits.empty() && digits.back() == '0'; ++power) digits.pop_back();
+    if (digits.empty()) return "0";
+    return (negative ? "-" : "") + digits + "e" + std::to_string(power);
+}
+
+/// A provider refuses a number that a DECIMAL would keep only rounded.
+DECIMAL ExactDecimal(const DECIMAL& decimal, std::string_view given) {
+    CBstr held;
+    CheckCom(VarBstrFromDec(&decimal, LOCALE_INVARIANT, 0, held.pReceive()));
+    if (SignificantForm(ToUtf8(held.view())) != SignificantForm(given)) {
+        throw CProviderError(kDbDataOverflow, "The number does not fit an Automation decimal.", "22003");
+    }
+    return decimal;
+}
+
+/// The digits that Automation keeps of a real when it makes a DECIMAL of it.
+std::string KeptDigitsOf(const VARIANT& real) {
+    char text[32];
+    const int digits = real.vt == VT_R4 ? std::numeric_limits<float>::digits10 : std::numeric_limits<double>::digits10;
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, real.vt == VT_R4 ? double{real.fltVal} : real.dblVal);
+    return text;
+}
+
 CVariant DecimalVariant(std::string_view digits, DataTypeEnum type) {
     DECIMAL decimal{};
     if (FAILED(VarDecFromStr(ToUtf16(digits).data(), LOCALE_INVARIANT, 0, &decimal))) {
         throw CProviderError(kDbDataOverflow, "The number does not fit an Automation decimal.", "22003");
     }
-    const CVariant result = CVariant::FromDecimal(decimal);
+    const CVariant result = CVariant::FromDecimal(ExactDecimal(decimal, digits));
     return type == adCurrency ? Changed(result, VT_CY) : result;
 }
 
 Value DecimalValue(const VARIANT& variant) {
     DECIMAL decimal = Changed(variant, VT_DECIMAL).decVal;
+    if (variant.vt == VT_BSTR) decimal = ExactDecimal(decimal, ToUtf8(variant.bstrVal));
+    if (variant.vt == VT_R4 || variant.vt == VT_R8) decimal = ExactDecimal(decimal, KeptDigitsOf(variant));
     CBstr text;
     CheckCom(VarBstrFromDec(&decimal, LOCALE_INVARIANT, 0, text.pReceive()));
     return Value::Decimal(ToUtf8(text.view()));
