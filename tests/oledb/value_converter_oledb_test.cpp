@@ -1,5 +1,6 @@
 #include "oledb/values/value_converter_oledb.h"
 
+#include "korvan/numeric.h"
 #include "support/converter_test.h"
 
 namespace korvan {
@@ -24,6 +25,21 @@ protected:
         CVariant variant;
         nValueToVariant(ValueAs(HT_NUMERIC, text), variant, nullptr, CurrencyForm::Exact);
         return variant;
+    }
+
+    /// A numeric column of the greatest precision, as its item binds it.
+    void BindNumeric(int32_t integerDigits, int32_t decimalDigits) {
+        const uint32_t size = nNumericByteCount(static_cast<uint32_t>(integerDigits + decimalDigits));
+        block_ = std::vector<char>(size);
+        auto column = MakeRef<CColumnDesc>();
+        column->bInit({.name = u"c",
+                       .sqlTableName = u"t",
+                       .elementSize = size,
+                       .type = IT_NUMERIC,
+                       .integerDigits = integerDigits,
+                       .decimalDigits = decimalDigits});
+        converter_->bInitBorrowedBuffer(block_.data(), size);
+        converter_->SetDescriptions(column.get(), nullptr);
     }
 
     static CVariant Bytes(std::string_view bytes) {
@@ -114,6 +130,8 @@ TEST_F(OledbConverter, SendsATextItemInTheTypeOfTheSourceColumn) {
     } cases[] = {
         {IT_NUMERIC, "-12.5", VT_DECIMAL, u"-12.5"},
         {IT_NUMERIC, "12,5", VT_EMPTY},
+        {IT_NUMERIC, "1e-28", VT_DECIMAL, u"0.0000000000000000000000000001"},
+        {IT_NUMERIC, "-1.5e-28", VT_EMPTY},
         {IT_NUMERIC, "x", VT_EMPTY},
         {IT_DATETIME, "", VT_NULL},
         {IT_DATETIME, "134530", VT_DATE, u"18991230134530000"},
@@ -135,17 +153,38 @@ TEST_F(OledbConverter, SendsATextItemInTheTypeOfTheSourceColumn) {
     }
 }
 
-TEST_F(OledbConverter, AFreeNumericBeyondADecimalMayLoseDecimalsOnly) {
-    const std::pair<const char16_t*, VARTYPE> cases[] = {
-        {u"0.33333333333333333333333333333333", VT_R8},
-        {u"1000000000000000000000000000000", VT_R8},
-        {u"1000000000000000000000000000001", VT_EMPTY},
+TEST_F(OledbConverter, ANumericBeyondADecimalGoesAsARealOnlyWhenThatKeepsEveryDigit) {
+    const struct {
+        const char16_t* number;
+        /// 0 for a free value, such as a parameter.
+        int32_t columnDecimals;
+        VARTYPE sent;  ///< VT_EMPTY when refused
+    } cases[] = {
+        {u"0.33333333333333333333333333333333", 0, VT_EMPTY},
+        {u"1000000000000000000000000000000", 0, VT_R8},
+        {u"1000000000000000000000000000001", 0, VT_EMPTY},
+        {u"-123456789012345000000000000000", 0, VT_R8},
+        {u"-123456789012345600000000000000", 0, VT_EMPTY},
+        {u"0.0000000000000000000000000000000000001", 0, VT_R8},
+        {u"0.00000000000000000000000000015", 0, VT_R8},
+        {u"1000000000000000000000000000000", 1, VT_R8},
+        // A provider may turn the real into the DECIMAL of the field, which has 28 places.
+        {u"0.0000000000000000000000000000000000001", 37, VT_EMPTY},
+        {u"0.00000000000000000000000000015", 29, VT_EMPTY},
+        {u"0.1", 37, VT_DECIMAL},
     };
-    for (const auto& [number, sent] : cases) {
-        converter_->InitHostValue(HT_NUMERIC);
-        ASSERT_TRUE(converter_->bSetFromWideText(number, &error_));
-        EXPECT_EQ(converter_->bEnsureValue(&error_), sent != VT_EMPTY);
-        EXPECT_EQ(converter_->pGetVariant()->vt, sent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        if (c.columnDecimals == 0) {
+            converter_->InitHostValue(HT_NUMERIC);
+        } else {
+            BindNumeric(int32_t{kNumericMaxDigits} - c.columnDecimals, c.columnDecimals);
+        }
+        ASSERT_TRUE(converter_->bSetFromWideText(c.number, &error_));
+        EXPECT_EQ(converter_->bEnsureValue(&error_), c.sent != VT_EMPTY);
+        EXPECT_EQ(converter_->pGetVariant()->vt, c.sent);
+        EXPECT_EQ(nGetError(), c.sent == VT_EMPTY ? ErrorId::ValueConversion : ErrorId::None);
+        error_.Reset();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "oledb/values/value_converter_oledb.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "datamodel/descriptions/column_types.h"
 #include "foundation/crypto/guid_text.h"
@@ -10,7 +10,9 @@
 #include "foundation/text/code_pages.h"
 #include "foundation/text/host_string.h"
 #include "foundation/text/wide_string.h"
+#include "host/values/decimal_digits.h"
 #include "host/values/value_operations.h"
+#include "korvan/numeric.h"
 #include "oledb/connection/connection_oledb.h"
 #include "oledb/errors/ado_call.h"
 
@@ -32,8 +34,9 @@ enum Site : uint32_t {
 };
 
 constexpr uint32_t kDecimalMaxDigits = 29;
-/// Below this, a double tells any two integers apart.
-constexpr double kExactIntegerLimit = 0x1p53;
+constexpr uint64_t kDecimalMaxPlaces = 28;
+/// A number of no more digits comes back from a double as it was.
+constexpr size_t kRealDigits = std::numeric_limits<double>::digits10;
 
 constexpr ErrorPosition At(uint32_t site) { return {ErrorSource::ValueConverterOledb, site}; }
 
@@ -58,6 +61,13 @@ std::optional<DATE> DigitsToVariantDate(std::u16string_view digits) {
         case sizeof "YYYYMMDDHHMMSSCCC": return DateTextToVariantDate(digits);
         default: return std::nullopt;
     }
+}
+
+/// Automation rounds away the digits of a text that a DECIMAL has no room for.
+bool bHoldsExactly(const DECIMAL& number, std::u16string_view text) {
+    CBstr held;
+    return SUCCEEDED(VarBstrFromDec(&number, LOCALE_INVARIANT, 0, held.pReceive())) &&
+           DecimalDigitsOf(held.view()) == DecimalDigitsOf(text);
 }
 
 uint32_t nColumnValueToVariant(CTypedValue& value, VARIANT& out, VariantShape& shape, CurrencyForm currency) {
@@ -208,15 +218,14 @@ bool CValueConverterOledb::bVariantFromTypedValue(CErrorState* error) {
     return bFailOnColumn(ErrorId::InvalidDateTime, {text}, kSiteInvalidDateTime, error);
 }
 
-// A numeric that is too long for a DECIMAL goes out as a real. That may round the decimals of a free value, such as a
-// quotient; but a record's value has the digits that its column keeps, and must arrive with all of them.
+// A numeric that no DECIMAL holds goes out as a real, which carries it only when it has no more digits than a double
+// gives back. A record's value goes to a field, whose provider may make a DECIMAL of the real and so round away every
+// place beyond the 28th.
 bool CValueConverterOledb::bLosesDigits(const CTypedValue& value) const {
     if (value.nGetType() != HT_NUMERIC || variant_.vt != VT_R8) return false;
-    if (!bIsInBuffer() && std::abs(variant_.dblVal) < kExactIntegerLimit) return false;
-    CTypedValue sent;
-    bool equal = false;
-    return bValueFailed(nConvertValue(variant_.dblVal, HT_NUMERIC, sent)) ||
-           bValueFailed(nValuesEqual(value, sent, equal)) || !equal;
+    auto* numeric = value.As<INumeric*>();
+    const std::optional<DecimalDigits> number = numeric ? DecimalDigitsOf(*numeric) : std::nullopt;
+    return !number || number->digits.size() > kRealDigits || (bIsInBuffer() && number->nPlaces() > kDecimalMaxPlaces);
 }
 
 // The host may declare as text what the data source keeps as a number or a date.
@@ -237,7 +246,8 @@ bool CValueConverterOledb::bDecimalVariantFromText(std::u16string_view text, CEr
     // Automation takes a comma for a separator of thousands, and would read "12,5" as 125.
     const bool isPlainNumber = text.find_first_not_of(u"0123456789+-.eE ") == text.npos;
     DECIMAL number{};
-    if (!isPlainNumber || FAILED(VarDecFromStr(CWideString(text).pGetText(), LOCALE_INVARIANT, 0, &number))) {
+    if (!isPlainNumber || FAILED(VarDecFromStr(CWideString(text).pGetText(), LOCALE_INVARIANT, 0, &number)) ||
+        !bHoldsExactly(number, text)) {
         return bFailConversion(text, kSiteDecimalText, error);
     }
     variant_ = CVariant::FromDecimal(number);
