@@ -1,5 +1,7 @@
 // A database server that dies under the host: the host gets an error, can let go of everything, and finds once the
 // server is back what was committed before, whole, and nothing else.
+#include <functional>
+
 #include "scenarios/scenario.h"
 
 namespace korvan::test {
@@ -108,6 +110,38 @@ TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) 
 
     database.StartServer();
     EXPECT_EQ(StoredRows(), RowsUpTo(4));
+}
+
+TEST_P(ServerCrash, BeforeABeginFailsTheBeginOrTellsOfTheLostConnectionAtTheFirstStatement) {
+    constexpr uint32_t kBeginFailed = 170163;
+    items.Open();
+    CSqlSession session(connection);
+    const struct {
+        std::function<void()> begin, write;
+    } ways[] = {
+        {[&] { connection.Begin(); },
+         [&] {
+             items.AddRecord({{u"id", 1}, {u"name", u"n1"}});
+         }},
+        {[&] { session.Begin(); }, [&] { session.Execute(u"INSERT INTO item VALUES (2, 'n2')"); }},
+    };
+    database.KillServer();
+    for (const auto& way : ways) {
+        if (!traits().beginsWithFirstStatement) {
+            EXPECT_EQ(FailureOf(way.begin).code, kBeginFailed);
+            continue;
+        }
+        way.begin();
+        const DriverError error = FailureOf(way.write);
+        EXPECT_NE(std::string_view(error.what()).find("closed the connection"), std::string_view::npos) << error.what();
+    }
+
+    // A connection that was lost stays lost, so nothing is written outside the transaction that the host asked for.
+    database.StartServer();
+    for (const auto& way : ways) EXPECT_THROW(way.write(), DriverError);
+    LetGo([&] { items.Close(); });
+    connection.Disconnect();
+    EXPECT_EQ(StoredRows(), Lines{});
 }
 
 TEST_P(ServerCrash, IsOvercomeOnceTheHostLetsGoOfItsTables) {
