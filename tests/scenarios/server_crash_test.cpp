@@ -8,6 +8,8 @@ namespace korvan::test {
 namespace {
 
 constexpr int kRows = 300;
+constexpr uint32_t kBeginFailed = 170163;
+constexpr uint32_t kCommitFailed = 170164;
 
 class ServerCrash : public Scenario {
 protected:
@@ -98,10 +100,13 @@ TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) 
     add(6);
 
     database.KillServer();
-    ExpectError(FailureOf([&] {
-        add(7);
-        connection.Commit();
-    }));
+    ExpectError(FailureOf([&] { add(7); }));
+    // The rollback that follows the failed commit cannot reach the server either, so that error says nothing of what
+    // the server kept, and tells of the failed rollback too.
+    const DriverError commit = FailureOf([&] { connection.Commit(); });
+    EXPECT_EQ(commit.code, kCommitFailed);
+    EXPECT_EQ(commit.message.find(u"none of its changes were kept"), std::u16string::npos) << commit.what();
+    EXPECT_NE(commit.message.find(u"cannot be rolled back"), std::u16string::npos) << commit.what();
     // Letting go of everything, as a host does after such an error, is safe whatever fails on the way.
     LetGo([&] { connection.Rollback(); });
     LetGo([&] { items.Close(); });
@@ -113,7 +118,6 @@ TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) 
 }
 
 TEST_P(ServerCrash, BeforeABeginFailsTheBeginOrTellsOfTheLostConnectionAtTheFirstStatement) {
-    constexpr uint32_t kBeginFailed = 170163;
     items.Open();
     CSqlSession session(connection);
     const struct {
