@@ -136,8 +136,14 @@ TEST_P(ServerCrash, BeforeABeginFailsTheBeginOrTellsOfTheLostConnectionAtTheFirs
             continue;
         }
         way.begin();
+        // In the words of the provider, which vary: "server closed the connection unexpectedly", "no connection to
+        // the server".
         const DriverError error = FailureOf(way.write);
-        EXPECT_NE(std::string_view(error.what()).find("closed the connection"), std::string_view::npos) << error.what();
+        const std::string_view text = error.what();
+        const size_t start = text.find("System error message:");
+        ASSERT_NE(start, std::string_view::npos) << text;
+        EXPECT_NE(text.substr(start, text.find("Module:", start) - start).find("connection"), std::string_view::npos)
+            << text;
     }
 
     // A connection that was lost stays lost, so nothing is written outside the transaction that the host asked for.
