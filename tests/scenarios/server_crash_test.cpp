@@ -1,11 +1,15 @@
 // A database server that dies under the host: the host gets an error, can let go of everything, and finds once the
 // server is back what was committed before, whole, and nothing else.
+#include <functional>
+
 #include "scenarios/scenario.h"
 
 namespace korvan::test {
 namespace {
 
 constexpr int kRows = 300;
+constexpr uint32_t kBeginFailed = 170163;
+constexpr uint32_t kCommitFailed = 170164;
 
 class ServerCrash : public Scenario {
 protected:
@@ -96,10 +100,13 @@ TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) 
     add(6);
 
     database.KillServer();
-    ExpectError(FailureOf([&] {
-        add(7);
-        connection.Commit();
-    }));
+    ExpectError(FailureOf([&] { add(7); }));
+    // The rollback that follows the failed commit cannot reach the server either, so that error says nothing of what
+    // the server kept, and tells of the failed rollback too.
+    const DriverError commit = FailureOf([&] { connection.Commit(); });
+    EXPECT_EQ(commit.code, kCommitFailed);
+    EXPECT_EQ(commit.message.find(u"none of its changes were kept"), std::u16string::npos) << commit.what();
+    EXPECT_NE(commit.message.find(u"cannot be rolled back"), std::u16string::npos) << commit.what();
     // Letting go of everything, as a host does after such an error, is safe whatever fails on the way.
     LetGo([&] { connection.Rollback(); });
     LetGo([&] { items.Close(); });
@@ -108,6 +115,43 @@ TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) 
 
     database.StartServer();
     EXPECT_EQ(StoredRows(), RowsUpTo(4));
+}
+
+TEST_P(ServerCrash, BeforeABeginFailsTheBeginOrTellsOfTheLostConnectionAtTheFirstStatement) {
+    items.Open();
+    CSqlSession session(connection);
+    const struct {
+        std::function<void()> begin, write;
+    } ways[] = {
+        {[&] { connection.Begin(); },
+         [&] {
+             items.AddRecord({{u"id", 1}, {u"name", u"n1"}});
+         }},
+        {[&] { session.Begin(); }, [&] { session.Execute(u"INSERT INTO item VALUES (2, 'n2')"); }},
+    };
+    database.KillServer();
+    for (const auto& way : ways) {
+        if (!traits().beginsWithFirstStatement) {
+            EXPECT_EQ(FailureOf(way.begin).code, kBeginFailed);
+            continue;
+        }
+        way.begin();
+        // In the words of the provider, which vary: "server closed the connection unexpectedly", "no connection to
+        // the server".
+        const DriverError error = FailureOf(way.write);
+        const std::string_view text = error.what();
+        const size_t start = text.find("System error message:");
+        ASSERT_NE(start, std::string_view::npos) << text;
+        EXPECT_NE(text.substr(start, text.find("Module:", start) - start).find("connection"), std::string_view::npos)
+            << text;
+    }
+
+    // A connection that was lost stays lost, so nothing is written outside the transaction that the host asked for.
+    database.StartServer();
+    for (const auto& way : ways) EXPECT_THROW(way.write(), DriverError);
+    LetGo([&] { items.Close(); });
+    connection.Disconnect();
+    EXPECT_EQ(StoredRows(), Lines{});
 }
 
 TEST_P(ServerCrash, IsOvercomeOnceTheHostLetsGoOfItsTables) {

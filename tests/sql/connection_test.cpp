@@ -120,8 +120,11 @@ TEST(Transactions, EndTheLevelThatIsNamed) {
         {"BA+CA+RA+R.+", "", "BC", 0, false},
         {"BA-", "B", "B", 0, false},
         {"BA+BB+RA-", "R", "BBRR", 0, false},
-        // The rollback that follows a failed commit is sent, once, and for that level.
+        // A failed commit is followed at once by the rollback of its level, and a rollback that the host sends after
+        // it addresses that level still, and sends nothing more. Only a rollback that failed too is sent again.
+        {"BA+CA-", "C", "BCR", 0, false},
         {"BA+CA-RA+RA+", "C", "BCR", 0, false},
+        {"BA+CA-RA-RA+", "CR", "BCRR", 0, false},
         {"BA+BB+CB-RB+", "C", "BBCR", 0, true},
         {"BA+BB+C.-R.+", "C", "BBCR", 0, true},
         {"BA+BB+CB-RA+", "C", "BBCRR", 0, false},

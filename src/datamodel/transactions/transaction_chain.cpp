@@ -1,5 +1,8 @@
 #include "datamodel/transactions/transaction_chain.h"
 
+#include <utility>
+
+#include "foundation/errors/error_state.h"
 #include "foundation/errors/raise.h"
 #include "sql/connection/connection.h"
 
@@ -59,21 +62,32 @@ bool CTransactionChain::bCommitLevel(CErrorState* error) {
     // No rollback can follow the failed commit of an inner level any more.
     for (CTransactionChain* inner = next_.get(); inner; inner = inner->next_.get()) inner->state_ = State::Inactive;
 
-    if (bIsActive()) state_ = State::CommitFailed;
-    if (!owner_.bExecuteCommit(error)) return false;
-    state_ = State::Inactive;
-    return true;
+    const bool wasActive = bIsActive();
+    if (wasActive) state_ = State::CommitFailed;
+    if (owner_.bExecuteCommit(error)) {
+        state_ = State::Inactive;
+        return true;
+    }
+    if (wasActive) UndoFailedCommit(error);
+    return false;
+}
+
+void CTransactionChain::UndoFailedCommit(CErrorState* error) {
+    const bool hadError = error && error->bHasRecorded();
+    if (!owner_.bExecuteRollback(error)) return;
+    state_ = State::CommitUndone;
+    if (hadError) pGetInnermostError(error)->AppendMessage(MessageId::CommitRolledBack);
 }
 
 bool CTransactionChain::bRollbackLevel(CErrorState* error) {
-    if (state_ == State::Inactive) return true;
-    state_ = State::Inactive;
+    const State state = std::exchange(state_, State::Inactive);
+    if (state == State::Inactive || state == State::CommitUndone) return true;
     return owner_.bExecuteRollback(error);
 }
 
 CTransactionChain* CTransactionChain::pFindLevel(std::u16string_view name, bool withFailedCommit) {
     if (!name.empty() && name_.bEqualsNoCase(name)) return this;
-    if (bHasActiveInner() || (withFailedCommit && next_ && next_->state_ == State::CommitFailed)) {
+    if (bHasActiveInner() || (withFailedCommit && next_ && next_->bCommitHasFailed())) {
         return next_->pFindLevel(name, withFailedCommit);
     }
     return name.empty() ? this : nullptr;

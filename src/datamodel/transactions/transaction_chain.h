@@ -40,11 +40,18 @@ public:
     bool bUnsupportedSecond(CErrorState* error);
 
 private:
-    /// A level whose commit failed has ended, but the data source may still hold its work: a rollback is still sent.
-    enum class State { Inactive, Active, CommitFailed };
+    /// A level whose commit failed has ended. Rollbacks still find it, as the host may well send one: when the rollback
+    /// that followed the commit worked, there is nothing left to do (CommitUndone); when it failed too, the data source
+    /// may still hold the work, and a rollback is sent again (CommitFailed).
+    enum class State { Inactive, Active, CommitUndone, CommitFailed };
 
+    bool bCommitHasFailed() const { return state_ == State::CommitUndone || state_ == State::CommitFailed; }
     bool bBeginLevel(CErrorState* error);
     bool bCommitLevel(CErrorState* error);
+    /// The data source may keep a transaction whose commit failed, and would then take in every write that follows, to
+    /// lose it when the connection ends: so it is rolled back at once, and the commit's error says that its work is
+    /// gone. When that rollback fails too, its error follows the commit's, and a later rollback is still sent.
+    void UndoFailedCommit(CErrorState* error);
     bool bRollbackLevel(CErrorState* error);
     /// The outermost level called `name`, the innermost for an empty name, or null. It looks at active levels, and with
     /// `withFailedCommit` also at one inside them whose commit failed.

@@ -48,6 +48,12 @@ struct DatabaseTraits {
     bool lowersBareNames;
     /// Otherwise a foreign key is reported under a name made up for it.
     bool reportsForeignKeyNames;
+    /// A foreign key can wait for the commit, which then fails. Otherwise nothing that a transaction holds makes its
+    /// commit fail; a second connection does, which holds every commit back for longer than a commit waits.
+    bool defersForeignKeys;
+    /// Its ODBC driver sends the begin of a transaction with the first statement in it, so that a begin cannot fail on
+    /// a lost connection, and that statement fails in its place.
+    bool beginsWithFirstStatement;
     bool hasInformationSchema;
     bool hasShowCreateTable;
     /// One of the system tables that a database with an automatic identifier lists, or null when it lists none.
@@ -82,6 +88,8 @@ inline constexpr DatabaseTraits kSqlite{
     .undoesSchemaChanges = true,
     .lowersBareNames = false,
     .reportsForeignKeyNames = false,
+    .defersForeignKeys = true,
+    .beginsWithFirstStatement = true,
     .hasInformationSchema = false,
     .hasShowCreateTable = false,
     .systemTable = "sqlite_sequence",
@@ -111,6 +119,8 @@ inline constexpr DatabaseTraits kMariaDb{
     .undoesSchemaChanges = false,
     .lowersBareNames = false,
     .reportsForeignKeyNames = true,
+    .defersForeignKeys = false,
+    .beginsWithFirstStatement = false,
     .hasInformationSchema = true,
     .hasShowCreateTable = true,
     .systemTable = nullptr,
@@ -141,6 +151,8 @@ inline constexpr DatabaseTraits kPostgreSql{
     .undoesSchemaChanges = true,
     .lowersBareNames = true,
     .reportsForeignKeyNames = true,
+    .defersForeignKeys = true,
+    .beginsWithFirstStatement = true,
     .hasInformationSchema = true,
     .hasShowCreateTable = false,
     .systemTable = "pg_class",
