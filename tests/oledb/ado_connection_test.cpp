@@ -205,6 +205,8 @@ TEST_F(AdoConnection, QuotesNamesAsItsProviderDoes) {
         {"MySQLProv", "`", "", u"a`b", "`a``b`"},
         {"MSDAORA", "\"", "\"", u"hr.orders@link", "hr.orders@link"},
         {"MSDAORA", "\"", "\"", u"a\";--", "\"a\"\";--\""},
+        {"MSDAORA", "\"", "\"", u"[My Table]", "\"[My Table]\""},
+        {"OraOLEDB.Oracle", "\"", "\"", u"hr.`t`", "\"hr.`t`\""},
         {"IBMDADB2", "", "", u"orders", "orders"},
         {"IBMDADB2", "", "", u"My Table", "\"My Table\""},
     };
