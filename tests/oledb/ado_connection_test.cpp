@@ -168,10 +168,26 @@ TEST_F(AdoConnection, GivesEveryValueToTheProviderAsItIs) {
     }
 }
 
-TEST_F(AdoConnection, GivesADriverThatKnowsNoBracesNoValueWithASemicolon) {
+TEST_F(AdoConnection, WritesForEachOdbcDriverWhatItReads) {
+    const struct {
+        std::string_view driver;
+        std::initializer_list<std::pair<std::string_view, std::string_view>> pairs;
+        std::string_view text;
+    } cases[] = {
+        {"SQLite3", {{"Database", " a{b}=c "}}, "Driver=SQLite3;Database= a{b}=c ;"},
+        {"PostgreSQL Unicode",
+         {{"UID", " {u} "}, {"PWD", " p}w "}, {"Database", "d;b"}},
+         "Driver=PostgreSQL Unicode;UID= {u} ;PWD={ p}}w };Database={d;b};"},
+        {"MariaDB Unicode", {{"UID", " u"}, {"PWD", "{p"}}, "Driver=MariaDB Unicode;UID={ u};PWD={{p};"},
+    };
+    for (const auto& c : cases) {
+        adostandin::CConnectionString keywords;
+        keywords.Set("Driver", c.driver);
+        for (const auto& [keyword, value] : c.pairs) keywords.Set(keyword, value);
+        EXPECT_EQ(adostandin::ToOdbcString(keywords), c.text);
+    }
+    // SQLite's driver would read what follows a ";" as keywords of their own.
     adostandin::CConnectionString keywords("Driver=SQLite3");
-    keywords.Set("Database", " a{b}=c ");
-    EXPECT_EQ(adostandin::ToOdbcString(keywords), "Driver=SQLite3;Database= a{b}=c ;");
     keywords.Set("PWD", "x;Database=other.db");
     EXPECT_THROW(adostandin::ToOdbcString(keywords), adostandin::CProviderError);
 }

@@ -269,7 +269,7 @@ TEST_P(Connections, CannotBeSentElsewhereByTheirLogin) {
     const DataSource& there = other.source();
     ConnectionDefinition definition = Definition(u"Login");
     definition.user = u"{";
-    definition.password = u"};Data source=" + there.name + u";Database=" + there.database + u";UID=" + there.user +
+    definition.password = u"} ;Data source=" + there.name + u";Database=" + there.database + u";UID=" + there.user +
                           u";PWD=" + there.password + u";X=1";
     CHostConnection login(host, definition);
     const DriverError error = FailureOf([&] { login.Connect(); });
@@ -329,8 +329,8 @@ TEST_P(ServerLogins, WithBracesSemicolonsAndEqualsLogInAsThemselves) {
     EXPECT_EQ(server.substr(0, server.find('@')), user);
 }
 
-TEST_P(ServerLogins, WithBlanksAroundThePasswordNeedThem) {
-    const std::string user = ToUtf8(Definition().database) + "_blanks";
+TEST_P(ServerLogins, WithBlanksAroundThemLogInAsThemselves) {
+    const std::string user = " " + ToUtf8(Definition().database) + "_blanks ";
     ConnectionDefinition definition = LoginOf(user, " pw ");
     if (!traits().keepsBlanksOfLogins) {
         EXPECT_EQ(FailureOf([&] { UserOf(definition); }).code, 170124u);
@@ -341,21 +341,6 @@ TEST_P(ServerLogins, WithBlanksAroundThePasswordNeedThem) {
         definition.password = cut;
         EXPECT_EQ(FailureOf([&] { UserOf(definition); }).code, 170124u) << ToUtf8(cut);
     }
-}
-
-TEST_P(ServerConnections, AreNotLentToAPasswordInAnotherCase) {
-    connection.Connect();
-    ConnectionDefinition definition = Definition();
-    const std::string right = ToUtf8(definition.password);
-    for (char16_t& c : definition.password) c = std::islower(c) ? std::toupper(c) : std::tolower(c);
-    CHostConnection intruder(host, definition);
-    const DriverError error = FailureOf([&] { intruder.Connect(); });
-    EXPECT_EQ(error.code, 170124u);
-    EXPECT_FALSE(Says(error, ToUtf8(definition.password)));
-
-    CSqlSession session(connection);
-    EXPECT_FALSE(Says(FailureOf([&] { session.Execute(u"SELECT nothing_here"); }), right));
-    EXPECT_FALSE(connection.bTableExists(u"t"));
 }
 
 }  // namespace

@@ -51,9 +51,20 @@ std::string DriverNameOf(const CConnectionString& odbcKeywords) {
     }
 }
 
-/// SQLite's driver knows no braces: it ends each value at the first ";", and takes the rest as it stands.
-bool bDriverReadsBraces(const CConnectionString& odbcKeywords) {
-    return ToLower(DriverNameOf(odbcKeywords)).find("sqlite") == std::string::npos;
+/// How a driver reads a value in braces, in which "}}" stands for one "}".
+enum class BraceReading {
+    /// SQLite's ends each value at the first ";", and takes the rest as it stands.
+    None,
+    /// PostgreSQL's takes the braces off a password only, and keeps blanks around a value without them.
+    PasswordOnly,
+    /// As ODBC has it. MariaDB's trims the blanks inside the braces too.
+    Every,
+};
+
+BraceReading nBraceReadingOf(const CConnectionString& odbcKeywords) {
+    const std::string driver = ToLower(DriverNameOf(odbcKeywords));
+    if (driver.find("sqlite") != driver.npos) return BraceReading::None;
+    return driver.find("postgres") != driver.npos ? BraceReading::PasswordOnly : BraceReading::Every;
 }
 
 /// A driver trims these around a value that is not in braces.
@@ -84,21 +95,25 @@ CConnectionString ToOdbcKeywords(const CConnectionString& connectionString) {
 }
 
 std::string ToOdbcString(const CConnectionString& odbcKeywords) {
-    // The driver manager wants the data source first. Braces go last: SQLite's driver does not know them, and takes the
-    // first value that it finds for a keyword. The others end a value in braces at its "}", with "}}" for one, but
-    // MariaDB's trims the blanks inside them too, and PostgreSQL's takes the braces off a password only.
-    const bool readsBraces = bDriverReadsBraces(odbcKeywords);
+    // The driver manager wants the data source first. Braces go last: SQLite's driver takes the first value that it
+    // finds for a keyword.
+    const BraceReading reading = nBraceReadingOf(odbcKeywords);
     std::string first;
     std::string plain;
     std::string braced;
     for (const auto& [keyword, value] : odbcKeywords.pairs()) {
+        const bool holdsSemicolon = value.find(';') != value.npos;
         // Where no value can hold a ";", one that does would be read as further keywords.
-        if (!readsBraces && value.find(';') != value.npos) {
+        if (reading == BraceReading::None && holdsSemicolon) {
             throw CProviderError(E_FAIL, "The data source's ODBC driver cannot read a value that holds a \";\".",
                                  "01S00");
         }
+        // Where the braces stay in the value, a value with a ";" is still kept from being read as keywords.
+        const bool takesOffBraces =
+            reading == BraceReading::Every || (reading == BraceReading::PasswordOnly && bEqualsNoCase(keyword, "PWD"));
         const bool needsBraces =
-            readsBraces && (value.find(';') != value.npos || value.starts_with('{') || bHasSpaceAtAnEnd(value));
+            reading != BraceReading::None &&
+            (holdsSemicolon || (takesOffBraces && (value.starts_with('{') || bHasSpaceAtAnEnd(value))));
         if (!needsBraces) {
             (bEqualsNoCase(keyword, "DSN") || bEqualsNoCase(keyword, "Driver") ? first : plain) +=
                 keyword + "=" + value + ";";
