@@ -18,6 +18,7 @@ TEST(LikePattern, IsEscapedAsTheOptionsAsk) {
         {uR"(\% \_)", u'\\', PatternEscape::EscapeEscapedPercent, uR"(\\% \_)"},
         {uR"(\% %)", u'\\', PatternEscape::EscapePercent, uR"(\% \%)"},
         {uR"(\!%!)", u'!', kEscapeEverything, uR"(\\!!!%!!)"},
+        {u"a'b''c'%'", u'\'', {}, u"a''b''c'%''"},
     };
     for (const auto& c : cases) EXPECT_EQ(EscapePatternWide(c.pattern, c.escape, c.options), c.escaped);
     EXPECT_EQ(EscapePatternAnsi(R"(\_\a'\)", '\\'), R"(\_\\a'\\)");
@@ -36,6 +37,7 @@ TEST(LikePattern, LosesOneOfEachQuotePair) {
 TEST(LikePattern, TakesADialectsLiteralWildcards) {
     EXPECT_EQ(TranslateLikeEscapes(uR"(a\%b\_c\\%d\e\)", {u"[", u"%", u"]"}, {u"<", u"?", u">"}, u'\\'),
               uR"(a[%]b<?>c\%d\e\)");
+    EXPECT_EQ(TranslateLikeEscapes(u"a[%[[[_", {u"[", u"%", u"]"}, {u"[", u"_", u"]"}, u'[', u"[[]"), u"a[%][[][_]");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <clocale>
 
+#include <random>
 #include "korvan/typed_value.h"
 #include "oledb/oledb_test.h"
+
 #include "standins/ado/backend/connection_string.h"
+#include "standins/ado/backend/provider_error.h"
+#include "standins/ado/odbc/odbc_backend.h"
 
 namespace korvan {
 namespace {
@@ -63,22 +67,129 @@ TEST_F(AdoConnection, WritesItsConnectionString) {
          "Provider=Microsoft.ACE.OLEDB.12.0;Extended Properties=Excel 12.0 Xml;;Data source=a.XLSX"},
         {{.dataSource = u"a.xls", .provider = u"Microsoft.ACE.OLEDB.12.0;Extended Properties=Excel 12.0;"},
          "Provider=Microsoft.ACE.OLEDB.12.0;Extended Properties=Excel 12.0;;Data source=a.xls"},
-        // A value that comes well quoted is left alone, and so is a quote further in.
-        {{.user = u"O'Neil", .password = u"'a;''b'"}, "user id=O'Neil;password='a;''b'"},
+        // A value that comes quoted keeps its quotes.
+        {{.user = u"O'Neil", .password = u"'a;''b'"}, "user id=\"O'Neil\";password=\"'a;''b'\""},
+        {{.user = u" u", .password = u"{", .database = u"db "}, "Database=\"db \";user id=\" u\";password=\"{\""},
     };
     for (const auto& c : cases) EXPECT_EQ(ToUtf8(pCreateAdoConnection(c.description)->BuildConnectionString()), c.text);
 }
 
-TEST_F(AdoConnection, LetsNoValueAddAKeyword) {
-    for (const std::u16string_view value :
-         {u"x;Integrated Security=SSPI", u"\"open", u"'", u"\"a\";Mode=\"b\"", u"'a''", u"=x", u"a\";b"}) {
-        const auto connection = pCreateAdoConnection({value, value, value, value, u"SQLOLEDB"});
-        const adostandin::CConnectionString parsed(ToUtf8(connection->BuildConnectionString()));
-        ASSERT_EQ(parsed.pairs().size(), 5u) << ToUtf8(value);
-        for (const char* keyword : {"Data source", "Initial Catalog", "user id", "password"}) {
-            EXPECT_EQ(*parsed.pFind(keyword), ToUtf8(value));
+/// The pairs of an ODBC connection string, read by ODBC's rules: pairs between ";", a value in braces runs to its "}",
+/// in which "}}" stands for one "}", and blanks around a value without braces do not count.
+std::vector<std::pair<std::string, std::string>> OdbcPairsOf(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto trimmed = [&](std::string_view part) {
+        part.remove_prefix(std::min(part.find_first_not_of(kBlanks), part.size()));
+        return std::string(part.substr(0, part.find_last_not_of(kBlanks) + 1));
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (!text.empty()) {
+        const size_t equals = text.find('=');
+        if (equals == text.npos) {
+            ADD_FAILURE() << "No \"=\" in " << text;
+            break;
         }
+        std::string keyword = trimmed(text.substr(0, equals));
+        text.remove_prefix(equals + 1);
+        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        std::string value;
+        if (text.starts_with('{')) {
+            size_t at = 1;
+            for (; at < text.size() && !(text[at] == '}' && (at + 1 == text.size() || text[at + 1] != '}')); ++at) {
+                value += text[at];
+                if (text[at] == '}') ++at;
+            }
+            if (at == text.size()) ADD_FAILURE() << "No \"}\" ends " << text;
+            text.remove_prefix(std::min(at + 1, text.size()));
+            if (!text.empty() && text.front() != ';') ADD_FAILURE() << "After a \"}\": " << text;
+        } else {
+            value = trimmed(text.substr(0, text.find(';')));
+            text.remove_prefix(std::min(text.find(';'), text.size()));
+        }
+        pairs.emplace_back(std::move(keyword), std::move(value));
+        text.remove_prefix(std::min<size_t>(1, text.size()));
     }
+    return pairs;
+}
+
+/// Texts of the characters that readers of connection strings take for more than themselves.
+std::u16string RandomValue(std::mt19937& random) {
+    constexpr std::u16string_view kAlphabet = u"aZ\u00E9[{}'\";= \t\v\r\n\u00A0\u3000";
+    std::u16string value(std::uniform_int_distribution<size_t>(1, 10)(random), u'a');
+    for (char16_t& c : value) c = kAlphabet[std::uniform_int_distribution<size_t>(0, kAlphabet.size() - 1)(random)];
+    return value;
+}
+
+TEST_F(AdoConnection, GivesEveryValueToTheProviderAsItIs) {
+    struct Login {
+        std::u16string dataSource, database, user, password;
+    };
+    std::vector<Login> logins = {
+        {u"kv_described", u"kv", u"{", u"};Data source=kv_other;UID=kv;PWD=pw;X=1"},
+        {u"{kv_sqlite", u"{db}", u"{u}}", u"{;PWD=x}"},
+        {u"x;Integrated Security=SSPI", u"=db", u"\"open", u"'"},
+        {u"\"a\";Mode=\"b\"", u"'a''", u"=x", u"a\";b"},
+        {u"dsn", u"db ", u" u", u" secret "},
+        {u"dsn", u"\"db\"\u00A0", u"'u'\v", u"\tpw\n"},
+    };
+    // Seeded, so that a failure comes again. Data source and database lose blanks by design: the one around it, the
+    // other before it.
+    std::mt19937 random(20261229);
+    for (int i = 0; i < 300; ++i) {
+        Login login{RandomValue(random), RandomValue(random), RandomValue(random), RandomValue(random)};
+        login.dataSource = u"s" + login.dataSource + u"s";
+        login.database = u"d" + login.database;
+        logins.push_back(login);
+    }
+
+    for (const Login& login : logins) {
+        const std::string shown = ToUtf8(login.user) + " / " + ToUtf8(login.password);
+        const auto connection =
+            pCreateAdoConnection({login.user, login.password, login.dataSource, login.database, u"MSDASQL"});
+        const adostandin::CConnectionString read(ToUtf8(connection->BuildConnectionString()));
+        ASSERT_EQ(read.pairs().size(), 5u) << shown;
+        const std::pair<const char*, const std::u16string*> given[] = {{"Data source", &login.dataSource},
+                                                                       {"Database", &login.database},
+                                                                       {"user id", &login.user},
+                                                                       {"password", &login.password}};
+        for (const auto& [keyword, value] : given) EXPECT_EQ(*read.pFind(keyword), ToUtf8(*value)) << shown;
+
+        // What ODBC's driver manager and drivers are given.
+        const adostandin::CConnectionString keywords = adostandin::ToOdbcKeywords(read);
+        const auto pairs = OdbcPairsOf(adostandin::ToOdbcString(keywords));
+        ASSERT_EQ(pairs.size(), keywords.pairs().size()) << shown;
+        for (const auto& [keyword, value] : pairs) {
+            ASSERT_TRUE(keywords.pFind(keyword)) << keyword << " in " << shown;
+            EXPECT_EQ(value, *keywords.pFind(keyword)) << keyword << " in " << shown;
+        }
+        const std::pair<const char*, const std::u16string*> odbc[] = {
+            {"DSN", &login.dataSource}, {"Database", &login.database}, {"UID", &login.user}, {"PWD", &login.password}};
+        for (const auto& [keyword, value] : odbc) EXPECT_EQ(*keywords.pFind(keyword), ToUtf8(*value)) << shown;
+    }
+}
+
+TEST_F(AdoConnection, WritesForEachOdbcDriverWhatItReads) {
+    const struct {
+        std::string_view driver;
+        std::initializer_list<std::pair<std::string_view, std::string_view>> pairs;
+        std::string_view text;
+    } cases[] = {
+        {"SQLite3", {{"Database", " a{b}=c "}}, "Driver=SQLite3;Database= a{b}=c ;"},
+        {"PostgreSQL Unicode",
+         {{"UID", " {u} "}, {"PWD", " p}w "}, {"Database", "d;b"}},
+         "Driver=PostgreSQL Unicode;UID= {u} ;PWD={ p}}w };Database={d;b};"},
+        {"MariaDB Unicode", {{"UID", " u"}, {"PWD", "{p"}}, "Driver=MariaDB Unicode;UID={ u};PWD={{p};"},
+    };
+    for (const auto& c : cases) {
+        adostandin::CConnectionString keywords;
+        keywords.Set("Driver", c.driver);
+        for (const auto& [keyword, value] : c.pairs) keywords.Set(keyword, value);
+        EXPECT_EQ(adostandin::ToOdbcString(keywords), c.text);
+    }
+    // SQLite's driver would read what follows a ";" as keywords of their own.
+    adostandin::CConnectionString keywords("Driver=SQLite3");
+    keywords.Set("PWD", "x;Database=other.db");
+    EXPECT_THROW(adostandin::ToOdbcString(keywords), adostandin::CProviderError);
 }
 
 TEST_F(AdoConnection, ConfiguresOnceAndClosesWithItsLastReference) {
@@ -110,6 +221,8 @@ TEST_F(AdoConnection, QuotesNamesAsItsProviderDoes) {
         {"MySQLProv", "`", "", u"a`b", "`a``b`"},
         {"MSDAORA", "\"", "\"", u"hr.orders@link", "hr.orders@link"},
         {"MSDAORA", "\"", "\"", u"a\";--", "\"a\"\";--\""},
+        {"MSDAORA", "\"", "\"", u"[My Table]", "\"[My Table]\""},
+        {"OraOLEDB.Oracle", "\"", "\"", u"hr.`t`", "\"hr.`t`\""},
         {"IBMDADB2", "", "", u"orders", "orders"},
         {"IBMDADB2", "", "", u"My Table", "\"My Table\""},
     };

@@ -84,6 +84,39 @@ TEST_P(QueryMeaning, TheHostsOwnFormsMeanWhatTheHostMeans) {
     }
 }
 
+TEST_P(QueryMeaning, ALikeMatchesJustWhatItsPatternSays) {
+    const Ref<ITableDesc> word = DeclareTable(u"Word", {Column(u"Id", IT_INT4).Primary(), Column(u"W", IT_TEXT, 12)});
+    CHostTable(connection, word).Create();
+    analyser = CQueryAnalyser({word});
+    Run("INSERT INTO Word VALUES (1, 'a%b'), (2, 'a[b'), (3, 'a[%b'), (4, 'a''b'), (5, 'ab'), (6, 'a]b'), "
+        "(7, 'a!b'), (8, 'a\\b'), (9, 'axb'), (10, 'a[]b'), (11, 'a''''b'), (12, 'a]%b')");
+
+    const struct {
+        std::string condition;
+        Lines ids;
+    } cases[] = {
+        {"W LIKE 'a[%b' ESCAPE '['", {"1"}},
+        {"W LIKE 'a[[%' ESCAPE '['", {"2", "3", "10"}},
+        {"W LIKE 'a]%b' ESCAPE ']'", {"1"}},
+        {"W LIKE 'a[_' ESCAPE ']'", {"2"}},
+        {"W LIKE 'a]]%' ESCAPE ']'", {"6", "12"}},
+        {"W LIKE 'a''b' ESCAPE ''''", {"4"}},
+        {"W LIKE 'a''''b' ESCAPE ''''", {"4"}},
+        {"W LIKE 'a''%b' ESCAPE ''''", {"1"}},
+        {"W LIKE 'a!b' ESCAPE '!'", {"7"}},
+        {"W LIKE 'a\\_' ESCAPE '!'", {"8"}},
+        {"W LIKE 'a\\%b'", {"1"}},
+        {"W LIKE 'a[]b' OR W LIKE '_]_'", {"6", "10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        EXPECT_NO_THROW({
+            CHostTable result = Run("SELECT Id FROM Word WHERE " + c.condition);
+            EXPECT_EQ(Browse(result, u"Id"), c.ids);
+        });
+    }
+}
+
 TEST_P(QueryMeaning, AValueTakesTheTypeOfItsColumn) {
     const Ref<ITableDesc> event = DeclareTable(
         u"Event", {Column(u"Id", IT_INT4).Primary(), Column(u"Day", IT_DATE), Column(u"Hour", IT_TIME),

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "scenarios/scenario.h"
+#include "standins/ado/backend/text.h"
 #include "standins/ado/scripted/call_script.h"
 
 namespace korvan::test {
@@ -263,22 +264,83 @@ TEST_P(Connections, ToTwoDatabasesOfOneSourceAreNotShared) {
     other.Disconnect();
 }
 
+TEST_P(Connections, CannotBeSentElsewhereByTheirLogin) {
+    CFreshDatabase other(traits());
+    const DataSource& there = other.source();
+    ConnectionDefinition definition = Definition(u"Login");
+    definition.user = u"{";
+    definition.password = u"} ;Data source=" + there.name + u";Database=" + there.database + u";UID=" + there.user +
+                          u";PWD=" + there.password + u";X=1";
+    CHostConnection login(host, definition);
+    const DriverError error = FailureOf([&] { login.Connect(); });
+    EXPECT_EQ(error.code, 170124u);
+    EXPECT_TRUE(Says(error, traits().dataSource));
+}
+
 using ServerConnections = Scenario;
 KV_ON_DATABASES_WITH(ServerConnections, isServer);
 
-TEST_P(ServerConnections, AreNotLentToAPasswordInAnotherCase) {
-    connection.Connect();
-    ConnectionDefinition definition = Definition();
-    const std::string right = ToUtf8(definition.password);
-    for (char16_t& c : definition.password) c = std::islower(c) ? std::toupper(c) : std::tolower(c);
-    CHostConnection intruder(host, definition);
-    const DriverError error = FailureOf([&] { intruder.Connect(); });
-    EXPECT_EQ(error.code, 170124u);
-    EXPECT_FALSE(Says(error, ToUtf8(definition.password)));
+/// Logins of users made by direct SQL, who may use the test's database.
+class ServerLogins : public Scenario {
+protected:
+    ~ServerLogins() override {
+        for (const std::string& user : users_) sql().Run("DROP USER " + user);
+    }
 
-    CSqlSession session(connection);
-    EXPECT_FALSE(Says(FailureOf([&] { session.Execute(u"SELECT nothing_here"); }), right));
-    EXPECT_FALSE(connection.bTableExists(u"t"));
+    ConnectionDefinition LoginOf(const std::string& user, const std::string& password) {
+        const std::string name = bIsMySql() ? Literal(user) + "@'localhost'" : Quoted(user, '"');
+        sql().Run("CREATE USER " + name + (bIsMySql() ? " IDENTIFIED BY " : " PASSWORD ") + Literal(password));
+        if (bIsMySql()) sql().Run("GRANT ALL ON " + traits().Quote(ToUtf8(Definition().database)) + ".* TO " + name);
+        users_.push_back(name);
+        ConnectionDefinition definition = Definition(adostandin::ToUtf16(user));
+        definition.user = adostandin::ToUtf16(user);
+        definition.password = adostandin::ToUtf16(password);
+        return definition;
+    }
+
+    /// Who the server says that the connection logged in as.
+    std::string UserOf(const ConnectionDefinition& definition) {
+        CHostConnection login(host, definition);
+        CSqlSession session(login);
+        CSqlResult rows = session.Execute(u"SELECT CURRENT_USER");
+        EXPECT_TRUE(rows.Fetch());
+        std::string user = ToUtf8(TextOf(rows.Text(1)));
+        login.Disconnect();
+        return user;
+    }
+
+private:
+    bool bIsMySql() const { return traits().dialect == kMySqlDialect; }
+    static std::string Quoted(std::string_view text, char quote) {
+        std::string quoted(1, quote);
+        for (char c : text) quoted.append(c == quote ? 2 : 1, c);
+        return quoted + quote;
+    }
+    static std::string Literal(std::string_view text) { return Quoted(text, '\''); }
+
+    static constexpr int kMySqlDialect = 5;
+    std::vector<std::string> users_;
+};
+KV_ON_DATABASES_WITH(ServerLogins, isServer);
+
+TEST_P(ServerLogins, WithBracesSemicolonsAndEqualsLogInAsThemselves) {
+    const std::string user = ToUtf8(Definition().database) + "_u =x";
+    const std::string server = UserOf(LoginOf(user, "{};PWD= x{=y}"));
+    EXPECT_EQ(server.substr(0, server.find('@')), user);
+}
+
+TEST_P(ServerLogins, WithBlanksAroundThemLogInAsThemselves) {
+    const std::string user = " " + ToUtf8(Definition().database) + "_blanks ";
+    ConnectionDefinition definition = LoginOf(user, " pw ");
+    if (!traits().keepsBlanksOfLogins) {
+        EXPECT_EQ(FailureOf([&] { UserOf(definition); }).code, 170124u);
+        return;
+    }
+    EXPECT_EQ(UserOf(definition), user);
+    for (const char16_t* cut : {u"pw ", u" pw", u"pw"}) {
+        definition.password = cut;
+        EXPECT_EQ(FailureOf([&] { UserOf(definition); }).code, 170124u) << ToUtf8(cut);
+    }
 }
 
 }  // namespace

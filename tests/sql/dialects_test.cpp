@@ -64,6 +64,9 @@ TEST_F(Dialects, NoNameCanEndItsQuotes) {
         {SQLD_ORACLE, u"N°", u"\"N°\""},
         {SQLD_ORACLE, u"t,secret/**/", u"\"t,secret/**/\""},
         {SQLD_ORACLE, u"\"t\",secret", u"\"\"\"t\"\",secret\""},
+        {SQLD_ORACLE, u"[My Table]", u"\"[My Table]\""},
+        {SQLD_ORACLE, u"HR.`a b`", u"\"HR.`a b`\""},
+        {SQLD_ORACLE, u"\"HR\".[t]", u"\"\"\"HR\"\".[t]\""},
     };
     for (const auto& c : cases) EXPECT_EQ(Quoted(*MakeRef<CFakeConnection>(c.dialect), c.name), c.quoted);
 }

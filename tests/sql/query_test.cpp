@@ -189,6 +189,9 @@ TEST_F(Query, WritesAnEscapeClauseOnlyWhereOneIsNeeded) {
         {SQLD_GENERIC, u"LIKE ? escape '!'", u"a!%", u'!', u"LIKE 'a!%' escape '!'"},
         {SQLD_ACCESS, u"LIKE ? ESCAPE '!' OR b", u"a!%", u'!', u"LIKE 'a[%]' OR b"},
         {SQLD_GENERIC, u"LIKE ?", u"a'%", u'\'', u"LIKE 'a''%' ESCAPE ''''"},
+        // Where the backslash escapes by default, a clause makes it plain.
+        {SQLD_GENERIC, u"LIKE ?", uR"(a\b)", u'!', uR"(LIKE 'a\b' ESCAPE '!')"},
+        {SQLD_MYSQL, u"LIKE ?", uR"(a\b)", u'!', uR"(LIKE 'a\\b' ESCAPE '!')"},
         {SQLD_ACCESS, u"LIKE ?", u"a' OR 1=1--", u'\'', u"LIKE 'a'' OR 1=1--'"},
     };
     for (const auto& c : cases) {

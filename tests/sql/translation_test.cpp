@@ -1,7 +1,11 @@
 // The exact texts that host queries become, above all for the families that have no server here.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "datamodel/queries/table_structure.h"
+#include "sql/like_reading.h"
 #include "sql/query/sql_query.h"
 #include "standins/runtime/query_analyser.h"
 #include "standins/runtime/table_declaration.h"
@@ -193,6 +197,108 @@ TEST_F(Translation, AnAliasStandsForItsExpressionUnlessThatGoesInACircle) {
         {SQLD_ORACLE, "SELECT q + 1 AS p, p + 1 AS q FROM T", "error 32"},
         {SQLD_ORACLE, "SELECT A FROM T WHERE MATCH(B, 'x')", "error 48"},
     });
+}
+
+/// Texts to try a pattern on: some that it means, made from it, and others.
+std::vector<std::u16string> TextsToTry(const test::LikeTokens& pattern, std::mt19937& random) {
+    constexpr std::u16string_view kCharacters = u"ab%_[]'\\!^";
+    const auto pick = [&](std::u16string_view from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+    };
+    std::vector<std::u16string> texts = {u""};
+    for (int i = 0; i < 12; ++i) {
+        std::u16string text;
+        for (const test::LikeToken& token : pattern) {
+            using enum test::LikeToken::Kind;
+            if (token.kind == Character) text += token.character;
+            if (token.kind == AnyOne) text += pick(kCharacters);
+            if (token.kind == AnyRun)
+                text.append(std::uniform_int_distribution<size_t>(0, 2)(random), pick(kCharacters));
+        }
+        texts.push_back(text);
+        // One character changed, which the pattern may not match.
+        if (!text.empty()) text[std::uniform_int_distribution<size_t>(0, text.size() - 1)(random)] = pick(kCharacters);
+        texts.push_back(text);
+    }
+    for (int i = 0; i < 40; ++i) {
+        std::u16string text(std::uniform_int_distribution<size_t>(0, 6)(random), u'a');
+        for (char16_t& c : text) c = pick(kCharacters);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::string Doubled(std::u16string_view text) {
+    std::string doubled;
+    for (char16_t c : text) doubled += c == u'\'' ? "''" : ToUtf8(std::u16string(1, c));
+    return doubled;
+}
+
+TEST_F(Translation, ALikePatternMatchesJustWhatTheHostMeant) {
+    struct HostLike {
+        std::u16string pattern;
+        /// That of the host's ESCAPE clause; without one, the backslash.
+        std::optional<char16_t> escape;
+    };
+    std::vector<HostLike> likes = {
+        {u"a[%b", u'['},  {u"a[[b%", u'['},          {u"a'b", u'\''},   {u"a''b%", u'\''},
+        {u"'%", u'\''},   {u"a]%b", u']'},           {u"a[b]%", u']'},  {u"a!b", u'!'},
+        {u"a\\b%", u'!'}, {u"[a]\\%", std::nullopt}, {u"a\\_b", u'\\'}, {u"a^%[^b]", u'^'},
+    };
+    // Seeded, so that a failure comes again.
+    std::mt19937 random(1229);
+    constexpr std::u16string_view kPatternCharacters = u"ab%_[]'\\!^";
+    constexpr std::optional<char16_t> kEscapes[] = {std::nullopt, u'\\', u'!', u'[', u']', u'\'', u'^'};
+    for (int i = 0; i < 150; ++i) {
+        HostLike like{std::u16string(std::uniform_int_distribution<size_t>(1, 7)(random), u'a'),
+                      kEscapes[std::uniform_int_distribution<size_t>(0, std::size(kEscapes) - 1)(random)]};
+        for (char16_t& c : like.pattern) {
+            c = kPatternCharacters[std::uniform_int_distribution<size_t>(0, kPatternCharacters.size() - 1)(random)];
+        }
+        likes.push_back(like);
+    }
+
+    for (const eSqlDialect dialect :
+         {SQLD_GENERIC, SQLD_ORACLE, SQLD_SQLSERVER, SQLD_ACCESS, SQLD_MYSQL, SQLD_DB2, SQLD_DFSQL}) {
+        for (const HostLike& like : likes) {
+            const char16_t escape = like.escape.value_or(u'\\');
+            // On Access the brackets of a host's pattern keep their meaning there.
+            if (dialect == SQLD_ACCESS && escape != u'[' && like.pattern.find(u'[') != like.pattern.npos) continue;
+            const std::string condition = "B LIKE '" + Doubled(like.pattern) + "'" +
+                                          (like.escape ? " ESCAPE '" + Doubled({&*like.escape, 1}) + "'" : "");
+            const std::string shown = condition + " on dialect " + std::to_string(dialect);
+            const std::u16string written = FromUtf8(Translate(dialect, "DELETE FROM T WHERE " + condition));
+            std::u16string_view rest = written;
+            ASSERT_NE(rest.find(u" LIKE "), rest.npos) << shown << " gives " << ToUtf8(written);
+            rest.remove_prefix(rest.find(u" LIKE ") + 6);
+            const std::optional<std::u16string> pattern = test::TakeLiteral(rest, dialect);
+            ASSERT_TRUE(pattern) << shown << " gives " << ToUtf8(written);
+            std::optional<char16_t> clause;
+            if (rest.starts_with(u" ESCAPE ")) {
+                rest.remove_prefix(8);
+                const std::optional<std::u16string> character = test::TakeLiteral(rest, dialect);
+                ASSERT_TRUE(character && character->size() == 1) << shown << " gives " << ToUtf8(written);
+                clause = character->front();
+            }
+            ASSERT_TRUE(TrimLeftSpacesWide(rest).empty()) << shown << " gives " << ToUtf8(written);
+
+            // The generic dialect is read by SQLite, without an escape character, and by PostgreSQL, with the
+            // backslash; MySQL takes the backslash too.
+            std::vector<std::optional<char16_t>> defaults = {std::nullopt};
+            if (dialect == SQLD_GENERIC) defaults.push_back(u'\\');
+            if (dialect == SQLD_MYSQL) defaults = {u'\\'};
+            const test::LikeTokens meant = test::HostPattern(like.pattern, escape);
+            for (const std::optional<char16_t> byDefault : defaults) {
+                const std::optional<test::LikeTokens> read =
+                    test::DatabasePattern(dialect, *pattern, clause ? clause : byDefault);
+                ASSERT_TRUE(read) << shown << " gives " << ToUtf8(written);
+                for (const std::u16string& text : TextsToTry(meant, random)) {
+                    EXPECT_EQ(test::bMatches(*read, text), test::bMatches(meant, text))
+                        << shown << " gives " << ToUtf8(written) << ", tried on " << ToUtf8(text);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ std::basic_string<Char> EscapePattern(std::basic_string_view<Char> pattern, Char
         const Char c = pattern[i];
         const bool isLast = i + 1 == pattern.size();
         const Char next = isLast ? Char() : pattern[i + 1];
-        if (c == '\'') {
+        // A quote may be the escape character, and is one before it is a quote.
+        if (c == '\'' && c != escape) {
             out.append(options.has(DoubleQuotes) ? 2 : 1, c);
         } else if (c == escape && (next == '%' || next == '_')) {
             const bool escapeIsText = options.has(next == '%' ? EscapeEscapedPercent : EscapeEscapedUnderscore);
@@ -60,13 +61,18 @@ template void UnescapeQuotes(std::string&);
 template void UnescapeQuotes(std::u16string&);
 
 std::u16string TranslateLikeEscapes(std::u16string_view pattern, const LiteralWildcard& percent,
-                                    const LiteralWildcard& underscore, char16_t escape) {
+                                    const LiteralWildcard& underscore, char16_t escape, std::u16string_view escaped) {
     std::u16string out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const bool escapesNext = pattern[i] == escape && i + 1 < pattern.size();
         if (escapesNext && (pattern[i + 1] == u'%' || pattern[i + 1] == u'_')) {
             const LiteralWildcard& literal = pattern[++i] == u'%' ? percent : underscore;
             out.append(literal.prefix).append(literal.text).append(literal.suffix);
+            continue;
+        }
+        if (escapesNext && pattern[i + 1] == escape && !escaped.empty()) {
+            out.append(escaped);
+            ++i;
             continue;
         }
         if (escapesNext && pattern[i + 1] == escape) ++i;

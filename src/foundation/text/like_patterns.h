@@ -38,8 +38,10 @@ struct LiteralWildcard {
     std::u16string_view prefix, text, suffix;
 };
 
-/// Replaces the escaped wildcards by a dialect's forms, and each doubled escape character by one.
+/// Replaces the escaped wildcards by a dialect's forms, and each doubled escape character by one, or by `escaped` when
+/// that is given.
 std::u16string TranslateLikeEscapes(std::u16string_view pattern, const LiteralWildcard& percent,
-                                    const LiteralWildcard& underscore, char16_t escape);
+                                    const LiteralWildcard& underscore, char16_t escape,
+                                    std::u16string_view escaped = {});
 
 }  // namespace korvan

@@ -99,15 +99,15 @@ CWideString DriverOfOdbcKeywords(std::u16string_view text) {
     return driver.empty() ? nGetKeywordValue(text, u"Driver").value_or(u"") : driver;
 }
 
-/// The value as it must follow "keyword=" for nothing of it to be read as another keyword.
+/// The value as it must follow "keyword=" to be read as just itself. A reader of connection strings takes quotes and
+/// braces at the start of a value for its delimiters, ends a value at ";", trims white space around it and, for some,
+/// reads a second "=" as part of the keyword; a value with any of them is quoted. Double quotes, with each double quote
+/// inside doubled, are read alike by ADO and by every reader that passes the value on to ODBC.
 CWideString ConnectionStringValue(std::u16string_view value) {
-    const std::u16string_view content = TrimRightSpacesWide(TrimLeftSpacesWide(value));
-    for (const IdentifierQuotes quotes : {kDoubleQuotes, kSingleQuotes}) {
-        if (!content.starts_with(quotes.opening)) continue;
-        return nQuotedLength(content, quotes) == content.size() ? CWideString(value) : QuotedName(value);
-    }
-    // A second "=" would make the first one part of the keyword.
-    return value.find(u';') != value.npos || value.starts_with(u'=') ? QuotedName(value) : CWideString(value);
+    const auto isMisread = [](char16_t c) {
+        return std::u16string_view(u"\"'{};=").find(c) != std::u16string_view::npos || bIsWhiteSpace(c) || c < 0x20;
+    };
+    return std::any_of(value.begin(), value.end(), isMisread) ? QuotedName(value) : CWideString(value);
 }
 
 /// An Access file that is protected by one password, rather than by a workgroup's users.

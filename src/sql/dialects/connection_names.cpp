@@ -18,7 +18,10 @@ IdentifierQuotes CConnection::GetQuotesForNames() const {
 bool CConnection::bShouldQuoteIdentifier(std::u16string_view name) const {
     const IdentifierQuotes quotes = GetQuotes();
     const bool oracle = dialect_ == SQLD_ORACLE;
-    if (quotes.empty()) return !name.empty() && !bIsWellFormedName(name, GetQuotesForNames(), /*allowLink=*/oracle);
+    if (quotes.empty()) {
+        const IdentifierQuotes known = oracle ? kDoubleQuotes : GetQuotesForNames();
+        return !name.empty() && !bIsWellFormedName(name, known, /*allowLink=*/oracle);
+    }
     return oracle ? bNameNeedsQuoting(name) : !bIsAlreadyQuoted(name, quotes);
 }
 

@@ -63,8 +63,9 @@ bool bIsWellFormedName(std::u16string_view name, IdentifierQuotes quotes, bool a
 bool bNameNeedsQuoting(std::u16string_view name) {
     name = UpToZero(name);
     if (name.empty()) return false;
-    if (!bIsWellFormedName(name, {}, /*allowLink=*/true) || name.front() == u'`') return true;
-    if (name.front() == u'"' || name.front() == u'[') return false;
+    // Oracle knows neither brackets nor backticks.
+    if (!bIsWellFormedName(name, kDoubleQuotes, /*allowLink=*/true)) return true;
+    if (name.front() == u'"') return false;
     return name.front() == u'_' || name.find_first_of(u" \u00B0-") != name.npos || bEqualsAsciiNoCase(name, u"GROUP") ||
            bEqualsAsciiNoCase(name, u"OPTION");
 }

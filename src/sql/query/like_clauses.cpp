@@ -19,17 +19,25 @@ size_t nEscapeClauseLength(std::u16string_view text) {
     return length == 0 ? 0 : text.size() - operand.size() + length;
 }
 
+/// How SQL Server's LIKE reads an opening bracket, which begins a list of characters there, as itself.
+std::u16string_view SqlServerBracket(char16_t escape) {
+    // With "[" as the escape character, each "[" of the pattern is already escaped or escapes. A list would end at an
+    // escape character "]".
+    return escape == u'[' ? u"[" : escape == u']' ? u"][" : u"[[]";
+}
+
 /// The pattern with the wildcards of the dialect that stand for themselves in the dialect's own form.
 CSqlTextBuffer DialectPattern(const CConnection& connection, std::u16string_view pattern, char16_t escape) {
     CSqlTextBuffer text;
     if (connection.nGetDialect() == SQLD_ACCESS) {
         const LikeTexts& like = connection.GetLikeTexts();
+        // The brackets of a host's pattern keep Access's meaning, but an escaped "[" must not begin a list.
         text.Assign(TranslateLikeEscapes(pattern, {like.escapePercentPrefix, like.percent, like.escapePercentSuffix},
                                          {like.escapeUnderscorePrefix, like.underscore, like.escapeUnderscoreSuffix},
-                                         escape));
+                                         escape, escape == u'[' ? u"[[]" : u""));
     } else {
         text.Assign(pattern);
-        if (connection.nGetDialect() == SQLD_SQLSERVER) text.ReplaceCharWithText(u'[', u"[[]");
+        if (connection.nGetDialect() == SQLD_SQLSERVER) text.ReplaceCharWithText(u'[', SqlServerBracket(escape));
     }
     return text;
 }
@@ -74,9 +82,10 @@ bool CSqlQuery::bWritePatternParameter(const CSqlParameter& parameter, ColumnTyp
 void CSqlQuery::bWritePatternText(std::u16string_view pattern, char16_t escape, bool unicode, size_t& copied) {
     // Quoting comes last, so that no rewriting can undo it.
     CSqlTextBuffer literal = connection_->NewTextBuffer();
-    connection_->AppendQuotedText(literal, DialectPattern(*connection_, pattern, escape).pGetWideText(), unicode);
+    const CSqlTextBuffer written = DialectPattern(*connection_, pattern, escape);
+    connection_->AppendQuotedText(literal, written.pGetWideText(), unicode);
     output_.AppendLiteral(literal);
-    bAppendEscapeClause(escape, pattern, copied);
+    bAppendEscapeClause(escape, written.pGetWideText(), copied);
 }
 
 void CSqlQuery::bAppendEscapeClause(char16_t escape, std::u16string_view pattern, size_t& copied) {
@@ -88,7 +97,9 @@ void CSqlQuery::bAppendEscapeClause(char16_t escape, std::u16string_view pattern
         return;
     }
     const bool isDefault = dialect == SQLD_MYSQL && escape == u'\\';
-    if (isDefault || pattern.find(escape) == pattern.npos || bFindEscapeKeyword(rest)) return;
+    // Without a clause, MySQL and PostgreSQL would read a backslash as an escape character.
+    const bool escapes = pattern.find(escape) != pattern.npos || pattern.find(u'\\') != pattern.npos;
+    if (isDefault || !escapes || bFindEscapeKeyword(rest)) return;
     output_.AppendWideText(u" ESCAPE ");
     connection_->AppendQuotedText(output_, {&escape, 1}, /*unicode=*/false);
 }

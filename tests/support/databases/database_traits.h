@@ -26,6 +26,9 @@ struct DatabaseTraits {
 
     /// A server checks passwords and can be crashed; otherwise the database is a file.
     bool isServer;
+    /// Its ODBC driver keeps the blanks around a user or a password, even in braces, so a password may start or end
+    /// with one.
+    bool keepsBlanksOfLogins;
     /// Tables have rowids or are declared WITHOUT ROWID, and a column may resolve a conflict by ignoring the row.
     bool hasRowidTables;
     /// Otherwise decimals are kept as doubles.
@@ -76,6 +79,7 @@ inline constexpr DatabaseTraits kSqlite{
     .longTextType = "TEXT",
     .blobType = "BLOB",
     .isServer = false,
+    .keepsBlanksOfLogins = true,
     .hasRowidTables = true,
     .hasExactDecimals = false,
     .hasSingleFloats = false,
@@ -107,6 +111,7 @@ inline constexpr DatabaseTraits kMariaDb{
     .longTextType = "LONGTEXT",
     .blobType = "LONGBLOB",
     .isServer = true,
+    .keepsBlanksOfLogins = false,
     .hasRowidTables = false,
     .hasExactDecimals = true,
     .hasSingleFloats = true,
@@ -139,6 +144,7 @@ inline constexpr DatabaseTraits kPostgreSql{
     .longTextType = "TEXT",
     .blobType = "BYTEA",
     .isServer = true,
+    .keepsBlanksOfLogins = true,
     .hasRowidTables = false,
     .hasExactDecimals = true,
     .hasSingleFloats = true,
