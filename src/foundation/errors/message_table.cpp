@@ -243,6 +243,14 @@ constexpr MessageRow kMessages[] = {
     {9699, 3, u"The structure of the table cannot be read from the catalogue.",
      u"No se puede leer del catálogo la estructura de la tabla.",
      u"Impossible de lire la structure de la table dans le catalogue."},
+    {9713, 0, u"The runtime that loaded this module lends it no service %1!u!, without which it cannot work.",
+     u"El entorno que cargó este módulo no le presta el servicio %1!u!, sin el cual no puede funcionar.",
+     u"L'environnement qui a chargé ce module ne lui prête pas le service %1!u!, sans lequel il ne peut pas "
+     u"fonctionner."},
+    {9714, 0, u"The runtime that loaded this module lends it no function %1, without which it cannot work.",
+     u"El entorno que cargó este módulo no le presta la función %1, sin la cual no puede funcionar.",
+     u"L'environnement qui a chargé ce module ne lui prête pas la fonction %1, sans laquelle il ne peut pas "
+     u"fonctionner."},
     {10945, 3, u"This transaction function is not available through OLE DB.",
      u"Esta función de transacción no está disponible mediante OLE DB.",
      u"Cette fonction de transaction n'est pas disponible par OLE DB."},
