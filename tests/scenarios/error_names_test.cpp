@@ -5,7 +5,7 @@
 namespace korvan::test {
 namespace {
 
-constexpr uint32_t kFieldWrite = 170137;
+constexpr uint32_t kTypeConversion = 53, kFieldWrite = 170137;
 
 class ErrorNames : public Scenario {
 protected:
@@ -30,6 +30,21 @@ TEST_P(ErrorNames, OfAValueTooLongForItsColumnAreTheTablesAndTheItems) {
     EXPECT_EQ(error.item, u"name");
     EXPECT_NE(error.message.find(u"<name> (adVarWChar) of <Item>"), std::u16string::npos) << error.what();
     EXPECT_EQ(RowsOf("SELECT id, name FROM stock_item"), Lines{});
+}
+
+TEST_P(ErrorNames, OfATextSearchedOnAnIntegerKeyAreTheTablesAndTheKeys) {
+    RunSql("INSERT INTO stock_item VALUES (1, 'one')");
+    for (const bool withSqlNames : {true, false}) {
+        SCOPED_TRACE(withSqlNames ? "with SQL names" : "without SQL names");
+        CHostTable items(connection, Declare(withSqlNames));
+        items.Open();
+        const DriverError error = FailureOf([&] { items.Search(u"id", u"one"); });
+        EXPECT_EQ(error.code, kTypeConversion) << error.what();
+        EXPECT_EQ(error.table, u"Item");
+        EXPECT_EQ(error.item, u"id");
+        EXPECT_TRUE(items.Search(u"id", 1));
+        EXPECT_EQ(TextOf(items.Get(u"name")), u"one");
+    }
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_P(LentServices, LeaveTheDriverFailingWithAnErrorOrWorking) {
             } else if (c.numbersFail) {
                 const DriverError error = FailureOf([&] { calls.Browse(); });
                 EXPECT_NE(error.code, 0u);
+                EXPECT_EQ(error.table, u"Item") << error.what();
                 EXPECT_EQ(error.item, u"price") << error.what();
                 EXPECT_EQ(calls.Sql(), u"one;two;");
             } else {
