@@ -1,5 +1,8 @@
 #include "host/runtime_binding.h"
 
+#include <utility>
+
+#include "foundation/errors/raise.h"
 #include "foundation/runtime_services.h"
 #include "korvan/numeric.h"
 #include "platform/win32.h"
@@ -92,6 +95,29 @@ bool bQueryProxy(void* runtimeModule) {
     QueryProxyFunction* queryProxy = nullptr;
     if (!bBind(runtimeModule, "pQueryProxy", queryProxy)) return false;
     gProxyInterface = static_cast<INumericProxy*>(queryProxy(kNumericProxyId));
+    return true;
+}
+
+bool bCheckRuntimeServices(CErrorState& error) {
+    const auto missingService = [&](RuntimeService service) {
+        return bFail(&error, {ErrorId::RuntimeServiceMissing, {ErrorSource::Driver, 20}, {service}});
+    };
+    if (!gTextService) return missingService(RuntimeService::Text);
+    if (!gMemoryService) return missingService(RuntimeService::Memory);
+
+    const RuntimeFunctions& bound = gRuntimeFunctions;
+    const std::pair<const char16_t*, bool> functions[] = {
+        {u"nNegationEx", bound.nNegationEx != nullptr},
+        {u"nMultiplicationEx", bound.nMultiplicationEx != nullptr},
+        {u"nComparaisonEx", bound.nComparaisonEx != nullptr},
+        {u"nEgaliteEx", bound.nEgaliteEx != nullptr},
+        {u"nInferieurEx", bound.nInferieurEx != nullptr},
+        {u"nConversionDepassementExt", bound.nConversionDepassementExt != nullptr},
+        {u"FinConversion", bound.FinConversion != nullptr},
+    };
+    for (const auto& [name, isBound] : functions) {
+        if (!isBound) return bFail(&error, {ErrorId::RuntimeFunctionMissing, {ErrorSource::Driver, 21}, {name}});
+    }
     return true;
 }
 

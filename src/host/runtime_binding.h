@@ -13,6 +13,7 @@
 
 namespace korvan {
 
+class CErrorState;
 class INumericProxy;
 
 /// The runtime's functions that the driver calls, under the names that they are exported by.
@@ -38,6 +39,11 @@ bool bQueryProxy(void* runtimeModule);
 
 /// Binds the runtime's own `Execution`, and through it the services of "foundation/runtime_services.h".
 bool bBindHostServices(void* runtimeModule);
+
+/// Whether the runtime has lent what all of the driver's work needs: its text and memory services, and every function
+/// of it that the driver calls. Otherwise `error` says which is missing. The error service, the proxy and the language
+/// are not needed: without them only the values that use them fail.
+bool bCheckRuntimeServices(CErrorState& error);
 
 /// Asks for services that the runtime expects every module to ask for, in order, although the driver has no use for
 /// them. Only the runtime knows what their numbers mean.

@@ -63,7 +63,10 @@ uint64_t nExecuteRuntimeCall(ExecutionCode code, void* argument) noexcept {
     switch (code) {
         case ExecutionCode::Attach: return bAttach(static_cast<const AttachRecord*>(argument));
         case ExecutionCode::Detach: Detach(); return 1;
-        case ExecutionCode::SetTextService: gTextService = static_cast<ITextService*>(argument); return 1;
+        case ExecutionCode::SetTextService:
+            // The names that the driver has filed were compared by the service it has; it cannot do without one.
+            if (argument) gTextService = static_cast<ITextService*>(argument);
+            return 1;
         case ExecutionCode::Notify4879:
         case ExecutionCode::Notify5684:
         case ExecutionCode::Notify5864: return 1;

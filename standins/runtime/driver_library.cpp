@@ -6,11 +6,11 @@
 
 namespace korvan::runtime {
 
-CDriverLibrary::CDriverLibrary() {
+CDriverLibrary::CDriverLibrary(BindingSteps steps) {
     const MessageCallback callback = GetRuntime().pGetMessageCallback();
     if (!bIsCompatible()) throw std::runtime_error("The driver is not compatible with this runtime.");
     exports_.bExternalInitLibrary();
-    if (!bAttach()) {
+    if (!bAttach(steps)) {
         exports_.ExternalTermLibrary();
         throw std::runtime_error("The driver cannot bind this runtime.");
     }
@@ -38,10 +38,14 @@ bool CDriverLibrary::bIsCompatible() const {
            driverVersion >= kModuleInterfaceVersion;
 }
 
-bool CDriverLibrary::bAttach() const {
-    AttachRecord record{.level = AttachRecord::kLevelWithOption, .runtimeModule = pGetRuntimeModule()};
-    return exports_.bInitKLCalcFromVM(record.runtimeModule, kRuntimeFunctionsVersion, kRuntimeFunctionsVersion) &&
-           exports_.bInitKLConvFromVM(record.runtimeModule, kRuntimeFunctionsVersion, kRuntimeFunctionsVersion) &&
+bool CDriverLibrary::bAttach(BindingSteps steps) const {
+    void* const runtime = pGetRuntimeModule();
+    AttachRecord record{.level = AttachRecord::kLevelWithOption,
+                        .runtimeModule = steps.runtimeModule ? runtime : nullptr};
+    return (!steps.calculation ||
+            exports_.bInitKLCalcFromVM(runtime, kRuntimeFunctionsVersion, kRuntimeFunctionsVersion)) &&
+           (!steps.conversion ||
+            exports_.bInitKLConvFromVM(runtime, kRuntimeFunctionsVersion, kRuntimeFunctionsVersion)) &&
            exports_.Execution(ExecutionCode::Attach, &record) != 0;
 }
 

@@ -28,10 +28,18 @@ struct DriverExports {
     exports::piQueryInterface& piQueryInterface = module.GetExport<exports::piQueryInterface>("piQueryInterface");
 };
 
+/// How a host binds the driver to the runtime. One may leave a step out, or attach without the runtime's module.
+struct BindingSteps {
+    bool calculation = true;
+    bool conversion = true;
+    bool runtimeModule = true;
+};
+
 class CDriverLibrary {
 public:
-    /// Goes through handshake, start-up, binding and attach. Throws std::runtime_error when the driver refuses a step.
-    CDriverLibrary();
+    /// Goes through handshake, start-up, the binding steps and attach. Throws std::runtime_error when the driver
+    /// refuses a step.
+    explicit CDriverLibrary(BindingSteps steps = {});
     /// Detaches and shuts down. Every driver object must have been released.
     ~CDriverLibrary();
 
@@ -45,7 +53,7 @@ public:
 
 private:
     bool bIsCompatible() const;
-    bool bAttach() const;
+    bool bAttach(BindingSteps steps) const;
 
     DriverExports exports_;
 };

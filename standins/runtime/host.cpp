@@ -4,7 +4,7 @@
 
 namespace korvan::runtime {
 
-CHost::CHost() : driver_(library_.pCreateDriver()) {
+CHost::CHost(BindingSteps steps) : library_(steps), driver_(library_.pCreateDriver()) {
     if (!driver_) throw std::runtime_error("The library gave no driver object");
 }
 

@@ -20,7 +20,7 @@ namespace korvan::runtime {
 /// filled.
 class CHost {
 public:
-    CHost();
+    explicit CHost(BindingSteps steps = {});
     ~CHost();
 
     IDriver& driver() const { return *driver_; }

@@ -34,7 +34,12 @@ public:
     virtual void SetMessage(uint32_t number, const char16_t* text) = 0;
     virtual MessageCallback pGetMessageCallback() = 0;
 
-    /// Back to English, Windows-1252, no messages of its own and no failing allocations.
+    /// Answers 0 when a module asks for the service, as a runtime does that lacks it.
+    virtual void LeaveOut(RuntimeService service) = 0;
+    /// Makes pQueryProxy answer null.
+    virtual void LeaveOutProxy() = 0;
+
+    /// Back to English, Windows-1252, no messages of its own, no failing allocations, and every service lent.
     virtual void ResetSettings() = 0;
 
 protected:

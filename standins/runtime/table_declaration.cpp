@@ -117,7 +117,9 @@ public:
     const char16_t* pszGetExtraText2() override { return u""; }
     const char16_t* pszGetExtraText3() override { return u""; }
     const char16_t* pszGetSqlColumnName() override { return column_.sqlName.c_str(); }
-    const char16_t* pszGetSqlTableName() override { return table_.pszGetPhysicalName(); }
+    const char16_t* pszGetSqlTableName() override {
+        return column_.sqlName.empty() ? u"" : table_.pszGetPhysicalName();
+    }
 
     const CTypedValue* pGetEmptyValue(int32_t) override { return &column_.defaultValue; }
     Bool32 bGetDefaultText(int32_t, CHostString*, uint32_t*) override { return 0; }

@@ -45,7 +45,8 @@ struct Column {
     Column& Array(uint32_t count);
     /// What a new record holds, in place of NULL.
     Column& Default(const CTypedValue& value);
-    /// The column's name in the data source, when it is another.
+    /// The column's name in the data source, when it is another. An empty one leaves out both of the column's SQL
+    /// names, its own and its table's, as a host may that does not fill them.
     Column& SqlName(std::u16string_view text);
     Column& Computed(std::u16string_view sql, bool stored = false);
     /// For IT_CONVERTED_INT and IT_CONVERTED_BYTES.

@@ -83,7 +83,7 @@ protected:
 
     CScriptedProvider server;
     const Ref<CConnectionOledb> connection;
-    CAdoRecordsetCursor rows{*connection->GetAdoConnection(), kCacheSizeNotSet};
+    CAdoRecordsetCursor rows{u"", *connection->GetAdoConnection(), kCacheSizeNotSet};
 };
 
 using CursorSearch = RecordsetTest;

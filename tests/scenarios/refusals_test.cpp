@@ -1,4 +1,7 @@
 // The operations that only answer or refuse, and the lives of contexts and driver objects.
+#include <functional>
+#include <tuple>
+
 #include "scenarios/scenario.h"
 #include "standins/ado/scripted/scripted_provider.h"
 
@@ -7,7 +10,39 @@ namespace {
 
 using Entry = IAccessEntryPoints;
 
-constexpr uint32_t kNotSupported = 8, kConnectionNotOpen = 14, kTableNotOpen = 19;
+constexpr uint32_t kNotSupported = 8, kConnectionNotOpen = 14, kIncompatibleModules = 16, kTableNotOpen = 19;
+
+/// A filter condition of a query module that answers the handshake as it is told, and counts how often it is asked.
+class CHandshakingCondition final : public IQueryStructure {
+public:
+    CHandshakingCondition(bool accepts, uint32_t version) : accepts_(accepts), version_(version) {}
+
+    int32_t nGetInterfaceVersion() override { return 1; }
+    int32_t nGetInterfaceKind() override { return 1; }
+    void AddRef() override {}
+    void Release() override {}
+    const char16_t* pszGetSqlText() override { return u"id > 1"; }
+    QueryMode nGetMode() override { return QueryMode::Other; }
+    QueryList<QueryTable> GetTables() override { return {}; }
+    QueryList<QueryColumn> GetColumns() override { return {}; }
+    QueryList<QuerySortEntry> GetSortEntries() override { return {}; }
+    QueryList<QueryReference> GetReferences() override { return {}; }
+    Bool32 bReusesResult() override { return false; }
+    Bool32 bIsCompatible(uint32_t, uint32_t, uint32_t* hostVersion) override {
+        ++asked;
+        *hostVersion = version_;
+        return accepts_;
+    }
+    ITableDesc* pFindTable(const char16_t*) override { return nullptr; }
+    const char16_t* pszLookUpName(const char16_t*) override { return nullptr; }
+    const QueryClauses* pGetClauses() override { return nullptr; }
+
+    int asked = 0;
+
+private:
+    bool accepts_;
+    uint32_t version_;
+};
 
 class Slots : public HostTest {
 protected:
@@ -145,6 +180,37 @@ TEST_F(Refusals, ForAHandleWithoutATableComeFromWhatCanReport) {
     IErrorState* state = nullptr;
     EXPECT_TRUE(entry.bEndKeySearch(table.handle(), u"id", &state));
     EXPECT_EQ(DriverError(state).code, kTableNotOpen);
+}
+
+TEST_F(Refusals, OfTheHostsQueryModuleComeBeforeTheTableIsLookedFor) {
+    using SetFilter = std::function<DriverError(CHostTable&, IQueryStructure&)>;
+    const SetFilter operations[] = {
+        [&](CHostTable& table, IQueryStructure& condition) {
+            return Refusal(table, &Entry::bSetFilter, u"id", nullptr, 1, nullptr, 1, &condition);
+        },
+        [&](CHostTable& table, IQueryStructure& condition) {
+            char16_t key[kKeyNameCapacity] = {};
+            return Refusal(table, &Entry::bSetQueryFilter, &condition, key);
+        },
+    };
+    for (const SetFilter& setFilter : operations) {
+        // The handshake is done once for each driver object.
+        CHost fresh;
+        CHostConnection sales(fresh, {.name = u"Sales", .provider = u"SQLOLEDB", .dataSource = u"sales"});
+        CHostTable neverOpened(sales, orders);
+        CHandshakingCondition refusing(false, 40), tooOld(true, 39), accepting(true, 40), unasked(false, 0);
+
+        const DriverError refused = setFilter(neverOpened, refusing);
+        EXPECT_TRUE(RaisedAt(refused, kIncompatibleModules, "6.1"));
+        EXPECT_LT(refused.message.find(u"kv270oldb64.dll"), refused.message.find(u"kv270sql64.dll"));
+        EXPECT_EQ(refused.table, u"");
+        const DriverError old = setFilter(neverOpened, tooOld);
+        EXPECT_TRUE(RaisedAt(old, kIncompatibleModules, "6.2"));
+        EXPECT_LT(old.message.find(u"kv270sql64.dll"), old.message.find(u"kv270oldb64.dll"));
+        EXPECT_TRUE(RaisedAt(setFilter(neverOpened, accepting), kTableNotOpen, "6.7"));
+        EXPECT_TRUE(RaisedAt(setFilter(neverOpened, unasked), kTableNotOpen, "6.7"));
+        EXPECT_EQ(std::tuple(refusing.asked, tooOld.asked, accepting.asked, unasked.asked), std::tuple(1, 1, 1, 0));
+    }
 }
 
 TEST_F(Contexts, CloseTheirOwnTablesAndQueriesOnly) {

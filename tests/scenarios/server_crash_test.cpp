@@ -85,6 +85,25 @@ TEST_P(ServerCrash, InMidBrowseFailsTheHostAndLosesNothing) {
     EXPECT_EQ(RowsSeenByTheHost(), RowsUpTo(kRows));
 }
 
+TEST_P(ServerCrash, InMidBrowseGivesErrorsThatNameTheTable) {
+    RunSql("INSERT INTO item VALUES (1, 'n1'), (2, 'n2'), (3, 'n3')");
+    const Ref<ITableDesc> stock =
+        DeclareTable(u"Stock", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10).Key()}, u"item");
+    CHostTable table(connection, stock);
+    table.Open();
+    ASSERT_TRUE(table.First(u"id"));
+
+    database.KillServer();
+    for (const DriverError& error :
+         {FailureOf([&] { table.Search(u"name", u"n2"); }), FailureOf([&] { table.Search(u"id", 3); })}) {
+        ExpectError(error);
+        EXPECT_EQ(error.table, u"Stock") << error.what();
+    }
+    LetGo([&] { table.Close(); });
+    connection.Disconnect();
+    database.StartServer();
+}
+
 TEST_P(ServerCrash, InMidTransactionFailsTheCommitAndKeepsOnlyWhatWasCommitted) {
     items.Open();
     const auto add = [&](int id) {

@@ -188,7 +188,7 @@ bool bConvertKeyPart(KeyPart& part, CErrorState* error) {
                  {ErrorId::TypeConversion,
                   kConversionPosition,
                   {part.value.nGetType(), type, text.view()},
-                  item.pGetColumnTableName(),
+                  item.pGetTableName(),
                   item.pGetColumnName()},
                  item.pGetItemConnection());
 }

@@ -35,6 +35,7 @@ CRecordLayout::CRecordLayout(CTable* table) : table_(table) {}
 CRecordLayout::~CRecordLayout() = default;
 
 CTableStructure* CRecordLayout::pGetTableStructure() const { return table_ ? table_->pGetTableStructure() : nullptr; }
+std::u16string_view CRecordLayout::pGetTableName() const { return table_ ? table_->pGetTableName() : u""; }
 bool CRecordLayout::bIsQueryMode() const { return table_ && table_->bIsQueryMode(); }
 bool CRecordLayout::bIsQueryReadOnly() const { return table_ && table_->bIsQueryReadOnly(); }
 

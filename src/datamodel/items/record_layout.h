@@ -40,6 +40,8 @@ public:
     bool bRebuildRecords(ITableDesc& description);
 
     CConnection* pGetConnection() const { return connection_.get(); }
+    /// The logical name of the table, or empty without one.
+    std::u16string_view pGetTableName() const;
     CTableStructure* pGetTableStructure() const;
     bool bIsQueryMode() const;
     bool bIsQueryReadOnly() const;

@@ -31,7 +31,7 @@ bool CSqlItem::bLoadValue(CRecordLayout& layout, CErrorState* error) {
         const std::span<std::byte> element = layout.pGetCurrentBuffer()->GetValueSlot(place_, 0);
         if (!valueObject_->bInitBorrowedBuffer(element.data(), element.size())) return false;
     }
-    valueObject_->SetDescriptions(column_.get(), linked_.get());
+    valueObject_->SetDescriptions(column_.get(), linked_.get(), pGetTableName());
     if (!layout.pGetCurrentBuffer()->bIsColumnPresent(place_)) valueObject_->SetNull();
     return bStoreMemoInRecord(layout, error);
 }
@@ -46,8 +46,13 @@ void CSqlItem::SetLinkedDesc(CColumnDesc* linked) { linked_ = linked; }
 
 bool CSqlItem::bInitValueObject(CValueConverter& converter, eHostType hostType) const {
     converter.InitHostValue(hostType != HT_NONE ? hostType : nGetHostType(), bIsMemo() ? 0 : nGetElementSize());
-    converter.SetDescriptions(column_.get(), linked_.get());
+    converter.SetDescriptions(column_.get(), linked_.get(), pGetTableName());
     return true;
+}
+
+std::u16string_view CSqlItem::pGetTableName() const {
+    const std::u16string_view name = owner_ ? owner_->pGetTableName() : u"";
+    return name.empty() ? pGetColumnTableName() : name;
 }
 
 CRecordBuffer& CSqlItem::currentBuffer() const { return *owner_->pGetCurrentBuffer(); }

@@ -92,6 +92,8 @@ public:
     /// The name in the data source, or the item's own when it has none.
     std::u16string_view pGetAliasOrName() const;
     std::u16string_view pGetColumnTableName() const { return TextView(column_->pszGetSqlTableName()); }
+    /// The logical name of the layout's table, which errors about the item name; without one, pGetColumnTableName.
+    std::u16string_view pGetTableName() const;
     bool bBuildQuotedNames(CErrorState* error);
     /// pGetAliasOrName, quoted.
     std::u16string_view pGetQuotedName() const { return quotedSqlName_; }

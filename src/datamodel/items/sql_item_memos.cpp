@@ -66,7 +66,7 @@ bool CSqlItem::bLoadAttachedFile(CErrorState* error) {
         return bFail(error, {ErrorId::TypeConversion,
                              {ErrorSource::ValueTransfer, 4},
                              {HT_BUFFER, place_.type, pGetAttachedFile()},
-                             pGetColumnTableName(),
+                             pGetTableName(),
                              pGetColumnName()});
     }
     return valueObject_->bSetFromText(content.bytes()) || bFailOutOfMemory(error);

@@ -97,6 +97,10 @@ enum class ErrorId : uint32_t {
     AutoIdOptionOnAccess = 170192,
     TableStructureRead = 170193,
     UnknownAdoType = 170221,  ///< ADO type
+
+    // The runtime that loaded the driver.
+    RuntimeServiceMissing = 170242,   ///< service number
+    RuntimeFunctionMissing = 170243,  ///< function name
 };
 
 /// The unit that raised an error: the first number of the position line.

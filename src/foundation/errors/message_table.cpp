@@ -246,6 +246,14 @@ constexpr MessageRow kMessages[] = {
     {9701, 0, u"The transaction has been rolled back: none of its changes were kept.",
      u"La transacción se ha anulado: no se ha conservado ninguno de sus cambios.",
      u"La transaction a été annulée : aucune de ses modifications n'a été conservée."},
+    {9713, 0, u"The runtime that loaded this module lends it no service %1!u!, without which it cannot work.",
+     u"El entorno que cargó este módulo no le presta el servicio %1!u!, sin el cual no puede funcionar.",
+     u"L'environnement qui a chargé ce module ne lui prête pas le service %1!u!, sans lequel il ne peut pas "
+     u"fonctionner."},
+    {9714, 0, u"The runtime that loaded this module lends it no function %1, without which it cannot work.",
+     u"El entorno que cargó este módulo no le presta la función %1, sin la cual no puede funcionar.",
+     u"L'environnement qui a chargé ce module ne lui prête pas la fonction %1, sans laquelle il ne peut pas "
+     u"fonctionner."},
     {10945, 3, u"This transaction function is not available through OLE DB.",
      u"Esta función de transacción no está disponible mediante OLE DB.",
      u"Cette fonction de transaction n'est pas disponible par OLE DB."},

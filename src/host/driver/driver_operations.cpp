@@ -55,6 +55,8 @@ Bool32 CDriver::bConnect(IConnectionDescription* description, IErrorState** out)
 }
 
 Bool32 CDriver::bDisconnect(IConnectionDescription* description) {
+    // Without them no connection was ever made.
+    if (!bHasRuntimeServices(nullptr)) return true;
     const CLibraryLock lock;
     if (const ConnectionRef connection = pLookupByName(*description)) CloseHeldConnection(*connection);
     return true;
@@ -264,6 +266,7 @@ bool CDriver::bGetTableStructureText(CConnection& connection, std::u16string_vie
 }
 
 Bool32 CDriver::bGetTypeCatalogue(IConnectionDescription* description, CTypedValue* list, IErrorState** out) {
+    if (!bHasRuntimeServices(out)) return false;
     const CLibraryLock lock;
     CSqlConnection* functions = pGetSqlConnection();
     if (!functions) return bAnswerEmptyText(list);

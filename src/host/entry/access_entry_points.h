@@ -121,6 +121,9 @@ private:
     /// The frame of an operation on the handle's table: `work(CTable&, CErrorState&)`, or error 19 without a table.
     template <class Work>
     Bool32 RunOnTable(IHostHandle* handle, IErrorState** out, Work work);
+    /// RunOnTable, once the host's query module has accepted this one.
+    template <class Work>
+    Bool32 RunFilter(IHostHandle* handle, IQueryStructure* condition, IErrorState** out, Work work);
     /// Opens the connection, registers the handle's table and runs `open` on it. A new table that does not open goes.
     template <class Open>
     Bool32 RunOpen(IHostHandle* handle, bool createDatabase, IErrorState** out, Open open);

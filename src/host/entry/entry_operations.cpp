@@ -21,6 +21,14 @@ Bool32 CAccessEntryPoints::RunOnTable(IHostHandle* handle, IErrorState** out, Wo
     });
 }
 
+template <class Work>
+Bool32 CAccessEntryPoints::RunFilter(IHostHandle* handle, IQueryStructure* condition, IErrorState** out, Work work) {
+    // The host's query module must accept this one before the handle's table is even looked for.
+    const bool accepted =
+        RunHostCall(out, [&](CErrorState& error) { return CheckQueryObjectCompatibility(condition, error); });
+    return accepted && RunOnTable(handle, out, work);
+}
+
 // Reading.
 
 Bool32 CAccessEntryPoints::bIsOpen(IHostHandle* handle) {
@@ -173,19 +181,17 @@ Bool32 CAccessEntryPoints::bEmptyAndClose(IHostHandle* handle, IErrorState** out
 Bool32 CAccessEntryPoints::bSetFilter(IHostHandle* handle, const char16_t* keyName, const CTypedValue* lower,
                                       int32_t lowerInclusive, const CTypedValue* upper, int32_t upperInclusive,
                                       IQueryStructure* condition, IErrorState** out) {
-    return RunOnTable(handle, out, [&](CTable& table, CErrorState& error) {
+    return RunFilter(handle, condition, out, [&](CTable& table, CErrorState& error) {
         const FilterRequest request{lower, lowerInclusive > 0, upper, upperInclusive > 0, condition};
-        return CheckQueryObjectCompatibility(condition, error) && table.bSetFilter(TextView(keyName), request, &error);
+        return table.bSetFilter(TextView(keyName), request, &error);
     });
 }
 
 Bool32 CAccessEntryPoints::bSetQueryFilter(IHostHandle* handle, IQueryStructure* condition, char16_t* keyName,
                                            IErrorState** out) {
-    return RunOnTable(handle, out, [&](CTable& table, CErrorState& error) {
+    return RunFilter(handle, condition, out, [&](CTable& table, CErrorState& error) {
         CWideString chosen;
-        if (!CheckQueryObjectCompatibility(condition, error) || !table.bSetQueryFilter(condition, chosen, &error)) {
-            return false;
-        }
+        if (!table.bSetQueryFilter(condition, chosen, &error)) return false;
         CopyKeyName(keyName, chosen);
         return true;
     });

@@ -39,6 +39,7 @@ void CValueConverter::Reset(ConverterState state) {
     buffer_ = nullptr;
     bufferSize_ = valueLength_ = 0;
     item_ = source_ = nullptr;
+    tableName_.clear();
     ChangeValueType(value_, HT_NONE);
     state_ = state;
     const bool needsNoFetch = state == ConverterState::BorrowedBytes || state == ConverterState::OwnedBuffer;
@@ -71,10 +72,11 @@ bool CValueConverter::bInitOwnedBuffer(eHostType type, size_t size, CErrorState*
     return bFetch(error);
 }
 
-void CValueConverter::SetDescriptions(IColumnDesc* item, IColumnDesc* source) {
+void CValueConverter::SetDescriptions(IColumnDesc* item, IColumnDesc* source, std::u16string_view table) {
     const bool isNewItem = item && item_ != item;
     item_ = item;
     source_ = source;
+    tableName_ = table;
     if (isNewItem && nGetType() != nTypeOfItemDesc()) ChangeValueType(value_, nTypeOfItemDesc());
 }
 
@@ -89,6 +91,7 @@ std::u16string_view CValueConverter::pGetColumnName() const {
 }
 
 std::u16string_view CValueConverter::pGetColumnTableName() const {
+    if (!tableName_.empty()) return tableName_;
     const auto& column = item_ ? item_ : source_;
     return column ? column->pszGetSqlTableName() : u"";
 }
@@ -141,6 +144,7 @@ bool CValueConverter::bAssignConverter(const CValueConverter* other, CErrorState
     }
     item_ = other->item_;
     source_ = other->source_;
+    tableName_ = other->tableName_;
     return true;
 }
 

@@ -48,8 +48,9 @@ public:
     /// The type comes with the item description.
     bool bInitBorrowedBuffer(void* buffer, size_t size);
     bool bInitOwnedBuffer(eHostType type, size_t size, CErrorState* error);
-    /// Either may be null. A new item description gives the converter its host type.
-    void SetDescriptions(IColumnDesc* item, IColumnDesc* source);
+    /// Either may be null. A new item description gives the converter its host type. `table`, the logical name of the
+    /// item's table, names it in the converter's errors.
+    void SetDescriptions(IColumnDesc* item, IColumnDesc* source, std::u16string_view table = {});
     /// Names the form in which a date-time is stored into a text; empty leaves that to the host.
     void SetDateTimeFormat(std::u16string_view name) { dateTimeFormat_ = name; }
 
@@ -63,6 +64,7 @@ public:
 
     eItemType nGetColumnType() const;
     std::u16string_view pGetColumnName() const;
+    /// The table given with the descriptions, else the column's table in the data source.
     std::u16string_view pGetColumnTableName() const;
     eItemType nGetItemType() const;
     eItemType nGetSourceType() const;
@@ -186,6 +188,7 @@ private:
     CConnection* owner_;
     Ref<IColumnDesc> source_;
     Ref<IColumnDesc> item_;
+    std::u16string tableName_;
     ConverterState state_ = ConverterState::Empty;
     std::byte* buffer_ = nullptr;
     size_t valueLength_ = 0;

@@ -13,7 +13,9 @@ class CRecordLayout;
 
 class CAdoRecordsetCursor final : public CAdoRecordset {
 public:
-    CAdoRecordsetCursor(CAdoConnection& connection, int64_t cacheSize) : CAdoRecordset(u"", connection, cacheSize) {}
+    /// `name` is what errors call the recordset: the logical name of the table that it reads, if any.
+    CAdoRecordsetCursor(std::u16string_view name, CAdoConnection& connection, int64_t cacheSize)
+        : CAdoRecordset(name, connection, cacheSize) {}
     ~CAdoRecordsetCursor() override;
 
     /// Also forgets the bookmarks and stops remembering, as every open therefore does.

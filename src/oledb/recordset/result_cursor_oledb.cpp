@@ -28,7 +28,8 @@ CResultColumnInfo DescribeField(CAdoField& field, uint32_t index) {
 
 }  // namespace
 
-CSqlResultCursorOledb::CSqlResultCursorOledb(CConnection& owner) : CSqlResultCursor(owner) {}
+CSqlResultCursorOledb::CSqlResultCursorOledb(CConnection& owner, std::u16string_view tableName)
+    : CSqlResultCursor(owner), tableName_(tableName) {}
 
 CSqlResultCursorOledb::~CSqlResultCursorOledb() = default;
 
@@ -37,7 +38,7 @@ void CSqlResultCursorOledb::SetQuery(CSqlQueryOledb* query) { query_ = query; }
 CAdoRecordsetCursor* CSqlResultCursorOledb::pCreateRecordsetCursor(CErrorState* error) {
     if (recordset_) return recordset_.get();
     if (CAdoConnection* connection = AsOledb(GetOwner()).GetAdoConnection()) {
-        recordset_ = MakeRef<CAdoRecordsetCursor>(*connection, GetOwner().GetSettings().cacheSize);
+        recordset_ = MakeRef<CAdoRecordsetCursor>(tableName_, *connection, GetOwner().GetSettings().cacheSize);
     } else {
         bFailOutOfMemory(error);
     }

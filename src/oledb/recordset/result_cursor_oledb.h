@@ -12,8 +12,9 @@ namespace korvan {
 
 class CSqlResultCursorOledb final : public CSqlResultCursor {
 public:
-    /// `owner` is a CConnectionOledb.
-    explicit CSqlResultCursorOledb(CConnection& owner);
+    /// `owner` is a CConnectionOledb. `tableName`, the logical name of the table whose rows the cursor reads, if any,
+    /// names the table in the recordset's errors.
+    explicit CSqlResultCursorOledb(CConnection& owner, std::u16string_view tableName = {});
     ~CSqlResultCursorOledb() override;
 
     bool bExecute(std::u16string_view sql, const SqlTextParameters* parameters, CErrorState* error) override;
@@ -52,6 +53,7 @@ private:
     template <class Move>
     bool bMove(Move move, CErrorState* error);
 
+    CWideString tableName_;
     Ref<CSqlQueryOledb> query_;
     Ref<CAdoRecordsetCursor> recordset_;
 };

@@ -20,7 +20,7 @@ CSqlStatementOledb::CSqlStatementOledb(CTable& table) : CSqlStatement(table) {}
 CConnectionOledb& CSqlStatementOledb::connection() const { return AsOledb(pGetOwnerConnection()); }
 
 CSqlResultCursorOledb& CSqlStatementOledb::result() {
-    if (!result_) result_ = MakeRef<CSqlResultCursorOledb>(connection());
+    if (!result_) result_ = MakeRef<CSqlResultCursorOledb>(connection(), GetOwnerTable().pGetTableName());
     return static_cast<CSqlResultCursorOledb&>(*result_);
 }
 

@@ -1,5 +1,6 @@
 // The runtime's `Execution` export, through which a module reaches the services and a host the settings.
 #include <map>
+#include <set>
 #include <string>
 
 #include "foundation/runtime_services.h"
@@ -23,6 +24,7 @@ public:
     }
 
     uint64_t nGetService(RuntimeService service) {
+        if (leftOut_.contains(service)) return 0;
         switch (service) {
             case RuntimeService::Language: return language_;
             case RuntimeService::LanguageAddress: return reinterpret_cast<uint64_t>(&language_);
@@ -41,8 +43,12 @@ public:
     void SetCodePage(uint32_t codePage, uint32_t charset) override { text_.SetCodePage(codePage, charset); }
     void SetMessage(uint32_t number, const char16_t* text) override { messages_[number] = text; }
     MessageCallback pGetMessageCallback() override { return nCopyMessage; }
+    void LeaveOut(RuntimeService service) override { leftOut_.insert(service); }
+    void LeaveOutProxy() override { LendNumericProxy(false); }
 
     void ResetSettings() override {
+        leftOut_.clear();
+        LendNumericProxy(true);
         nAllowAllocations();
         SetLanguage(kLanguageEnglish);
         SetCodePage(CTextService::kDefaultCodePage, CTextService::kDefaultCharset);
@@ -57,6 +63,7 @@ private:
     CErrorService error_;
     uint32_t language_ = kLanguageEnglish;
     std::map<uint32_t, std::u16string> messages_;
+    std::set<RuntimeService> leftOut_;
 };
 
 CServices gServices;

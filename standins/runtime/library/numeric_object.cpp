@@ -15,6 +15,7 @@ constexpr uint32_t kDecimalMaxScale = 28;
 constexpr int kDecimalBits = 96;
 
 std::atomic<int64_t> gLiveNumerics = 0;
+std::atomic<bool> gProxyLent = true;
 
 void WriteHighByteFirst(uint8_t* out, Int128 number) {
     for (size_t i = sizeof number; i-- > 0; number >>= 8) out[i] = static_cast<uint8_t>(number);
@@ -34,8 +35,10 @@ public:
 
 KV_EXPORT void* pQueryProxy(uint32_t id) {
     static CNumericProxy proxy;
-    return id == kNumericProxyId ? static_cast<INumericProxy*>(&proxy) : nullptr;
+    return id == kNumericProxyId && gProxyLent ? static_cast<INumericProxy*>(&proxy) : nullptr;
 }
+
+void LendNumericProxy(bool lent) { gProxyLent = lent; }
 
 CNumeric::CNumeric(const ExactNumber& number) : number_(number) { ++gLiveNumerics; }
 

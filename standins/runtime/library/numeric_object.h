@@ -48,4 +48,7 @@ private:
     std::array<std::byte, kNumericRecordSize> digitBytes_;
 };
 
+/// Whether pQueryProxy gives a module the proxy that makes these objects.
+void LendNumericProxy(bool lent);
+
 }  // namespace korvan::runtime
