@@ -1,4 +1,5 @@
 // What the families without a server here are sent when tables are created, dropped and written.
+#include <functional>
 #include <set>
 
 #include "scenarios/scenario.h"
@@ -228,6 +229,26 @@ TEST_F(FamilyCreation, ANewTableThatCannotBeOpenedIsDroppedAgain) {
         EXPECT_TRUE(Says(error, throughSql ? "<Order book> was created with SQL but cannot be opened"
                                            : "<Order book> was created through the catalogue but cannot be opened"));
         EXPECT_TRUE(throughSql ? family.Ddl().back() == "DROP TABLE [orders]" : family.server.catalog.tables.empty());
+    }
+}
+
+TEST_F(FamilyCreation, IsRefusedInsideATransactionWhereTheSchemaChangeWouldCommitIt) {
+    for (const char* provider : {kOracle, kMySql, kSqlServer}) {
+        Family family(host, provider);
+        family.connection.Begin();
+        const bool commits = provider != kSqlServer;
+        for (const auto& change : {std::function<void()>([&] { family.orders.Create(); }),
+                                   std::function<void()>([&] { family.orders.Drop(); })}) {
+            if (commits) {
+                EXPECT_EQ(FailureOf(change).code, 170234u) << provider;
+            } else {
+                EXPECT_NO_THROW(change()) << provider;
+            }
+        }
+        family.connection.Rollback();
+        // A refused change reaches the provider neither as SQL nor through the catalogue.
+        const bool untouched = family.Ddl().empty() && family.server.calls.nCount("Tables.") == 0;
+        EXPECT_EQ(untouched, commits) << provider;
     }
 }
 

@@ -206,6 +206,8 @@ void CTable::ReleaseAll() {
 
 bool CTable::bPrepareForDdl(CErrorState* error) {
     if (!bCheckDeclared(error)) return false;
+    if (connection_->bInTransaction() && connection_->bDdlCommitsTransaction())
+        return bRaise(ErrorId::DdlInTransaction, 31, {pGetTableName()}, error);
     DropLayout();
     source_ = nullptr;
     return bConnect(error) && bPrepareLayout(error);

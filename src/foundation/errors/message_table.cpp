@@ -243,6 +243,12 @@ constexpr MessageRow kMessages[] = {
     {9699, 3, u"The structure of the table cannot be read from the catalogue.",
      u"No se puede leer del catálogo la estructura de la tabla.",
      u"Impossible de lire la structure de la table dans le catalogue."},
+    {9705, 3,
+     u"<%1> cannot be created or dropped while a transaction is open: the database would commit the transaction.",
+     u"No se puede crear ni eliminar <%1> mientras hay una transacción abierta: la base de datos validaría la "
+     u"transacción.",
+     u"Impossible de créer ou de supprimer <%1> pendant une transaction : la base de données validerait la "
+     u"transaction."},
     {10945, 3, u"This transaction function is not available through OLE DB.",
      u"Esta función de transacción no está disponible mediante OLE DB.",
      u"Cette fonction de transaction n'est pas disponible par OLE DB."},

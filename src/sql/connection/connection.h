@@ -137,6 +137,8 @@ public:
     virtual bool bExecuteCommit(CErrorState* error);
     virtual bool bExecuteRollback(CErrorState* error);
     Ref<CTransactionChain> pNewTransactionChain();
+    /// Whether a statement that changes the schema first commits the open transaction, as on MySQL and Oracle.
+    bool bDdlCommitsTransaction() const { return dialect_ == SQLD_MYSQL || dialect_ == SQLD_ORACLE; }
 
     // Running SQL. The texts are sent as they stand.
 
