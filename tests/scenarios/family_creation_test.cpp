@@ -232,6 +232,35 @@ TEST_F(FamilyCreation, ANewTableThatCannotBeOpenedIsDroppedAgain) {
     }
 }
 
+TEST_F(FamilyCreation, AKeyThatCannotBeMadeTakesTheTableAwayOnlyWhenItIsUnique) {
+    const struct {
+        bool throughSql;
+        bool unique;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        Column key = CompositeKey(u"by slot", {u"day", u"slot"});
+        if (c.unique) key.Unique();
+        Family family(host, kSqlServer, {Column(u"day", IT_INT4), Column(u"slot", IT_INT4), key});
+        if (c.throughSql) {
+            family.RefuseTheCatalog();
+            family.server.Refuse("INDEX [by slot]");
+        } else {
+            family.server.calls.Fail("Indexes.Append");
+        }
+        const std::string what = std::string(c.throughSql ? "SQL, " : "catalogue, ") + (c.unique ? "unique" : "not");
+        if (c.unique) {
+            EXPECT_THROW(family.orders.Create(), DriverError) << what;
+        } else {
+            EXPECT_NO_THROW(family.orders.Create()) << what;
+        }
+        if (c.throughSql) {
+            EXPECT_EQ(family.Ddl().back() == "DROP TABLE [orders]", c.unique) << what;
+        } else {
+            EXPECT_EQ(family.server.catalog.tables.empty(), c.unique) << what;
+        }
+    }
+}
+
 TEST_F(FamilyCreation, IsRefusedInsideATransactionWhereTheSchemaChangeWouldCommitIt) {
     for (const char* provider : {kOracle, kMySql, kSqlServer}) {
         Family family(host, provider);

@@ -209,7 +209,10 @@ private:
     // DDL.
     bool bExecuteWrite(CSqlStatement& cursor, eStatementKind kind, CErrorState* error);
     bool bRetryWithLongTexts(CSqlStatement& cursor, const CSqlQuery& failed, CErrorState* error);
-    void bCreateIndexes(CSqlStatement& cursor);
+    /// Creates the table with its keys, or leaves none of it.
+    bool bCreateWithKeys(CSqlStatement& cursor, CErrorState* error);
+    /// False when a key could not be made that the table cannot do without.
+    bool bCreateIndexes(CSqlStatement& cursor, CErrorState* error);
     bool bEmptyTable(CErrorState* error);
     bool bDeleteQueryRows(CErrorState* error);
 
