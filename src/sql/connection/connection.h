@@ -276,7 +276,8 @@ template <class Change>
 bool CConnection::bChangeSchemaWhole(Change&& change, CErrorState* error) {
     if (!bUndoesDdl() || bInTransaction()) return change();
     if (!bExecuteBegin(error)) return false;
-    if (change()) return bExecuteCommit(error);
+    if (change() && bExecuteCommit(error)) return true;
+    // Nor does a failed commit leave the transaction open.
     bExecuteRollback(error);
     return false;
 }
