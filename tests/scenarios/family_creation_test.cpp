@@ -1,4 +1,5 @@
 // What the families without a server here are sent when tables are created, dropped and written.
+#include <functional>
 #include <set>
 
 #include "scenarios/scenario.h"
@@ -228,6 +229,55 @@ TEST_F(FamilyCreation, ANewTableThatCannotBeOpenedIsDroppedAgain) {
         EXPECT_TRUE(Says(error, throughSql ? "<Order book> was created with SQL but cannot be opened"
                                            : "<Order book> was created through the catalogue but cannot be opened"));
         EXPECT_TRUE(throughSql ? family.Ddl().back() == "DROP TABLE [orders]" : family.server.catalog.tables.empty());
+    }
+}
+
+TEST_F(FamilyCreation, AKeyThatCannotBeMadeTakesTheTableAwayOnlyWhenItIsUnique) {
+    const struct {
+        bool throughSql;
+        bool unique;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        Column key = CompositeKey(u"by slot", {u"day", u"slot"});
+        if (c.unique) key.Unique();
+        Family family(host, kSqlServer, {Column(u"day", IT_INT4), Column(u"slot", IT_INT4), key});
+        if (c.throughSql) {
+            family.RefuseTheCatalog();
+            family.server.Refuse("INDEX [by slot]");
+        } else {
+            family.server.calls.Fail("Indexes.Append");
+        }
+        const std::string what = std::string(c.throughSql ? "SQL, " : "catalogue, ") + (c.unique ? "unique" : "not");
+        if (c.unique) {
+            EXPECT_THROW(family.orders.Create(), DriverError) << what;
+        } else {
+            EXPECT_NO_THROW(family.orders.Create()) << what;
+        }
+        if (c.throughSql) {
+            EXPECT_EQ(family.Ddl().back() == "DROP TABLE [orders]", c.unique) << what;
+        } else {
+            EXPECT_EQ(family.server.catalog.tables.empty(), c.unique) << what;
+        }
+    }
+}
+
+TEST_F(FamilyCreation, IsRefusedInsideATransactionWhereTheSchemaChangeWouldCommitIt) {
+    for (const char* provider : {kOracle, kMySql, kSqlServer}) {
+        Family family(host, provider);
+        family.connection.Begin();
+        const bool commits = provider != kSqlServer;
+        for (const auto& change : {std::function<void()>([&] { family.orders.Create(); }),
+                                   std::function<void()>([&] { family.orders.Drop(); })}) {
+            if (commits) {
+                EXPECT_EQ(FailureOf(change).code, 170234u) << provider;
+            } else {
+                EXPECT_NO_THROW(change()) << provider;
+            }
+        }
+        family.connection.Rollback();
+        // A refused change reaches the provider neither as SQL nor through the catalogue.
+        const bool untouched = family.Ddl().empty() && family.server.calls.nCount("Tables.") == 0;
+        EXPECT_EQ(untouched, commits) << provider;
     }
 }
 

@@ -206,6 +206,8 @@ void CTable::ReleaseAll() {
 
 bool CTable::bPrepareForDdl(CErrorState* error) {
     if (!bCheckDeclared(error)) return false;
+    if (connection_->bInTransaction() && connection_->bDdlCommitsTransaction())
+        return bRaise(ErrorId::DdlInTransaction, 31, {pGetTableName()}, error);
     DropLayout();
     source_ = nullptr;
     return bConnect(error) && bPrepareLayout(error);
@@ -222,8 +224,8 @@ bool CTable::bOpenTable(bool dropFirst, bool create, CErrorState* error) {
         if (counts && error) AddErrorCode(error, dropError.nGetCode(), dropError.error());
         if (counts) return false;
     }
-    if (create && !bExecuteWrite(*cursor, SK_CREATE_TABLE, error)) return false;
-    if (create) bCreateIndexes(*cursor);
+    if (create && !connection_->bChangeSchemaWhole([&] { return bCreateWithKeys(*cursor, error); }, error))
+        return false;
 
     // The layout is built again once the data source can describe the table.
     cursor = nullptr;
@@ -254,16 +256,33 @@ bool CTable::bRetryWithLongTexts(CSqlStatement& cursor, const CSqlQuery& failed,
     return true;
 }
 
-// A unique column has its index from its constraint. An index that cannot be made does not fail the creation.
-void CTable::bCreateIndexes(CSqlStatement& cursor) {
+bool CTable::bCreateWithKeys(CSqlStatement& cursor, CErrorState* error) {
+    if (!bExecuteWrite(cursor, SK_CREATE_TABLE, error)) return false;
+    if (bCreateIndexes(cursor, error)) return true;
+    // Where no rollback takes the table back, it must not stay without its keys.
+    CErrorState dropError;
+    bExecuteWrite(cursor, SK_DROP_TABLE, &dropError);
+    return false;
+}
+
+// A unique column has its index from its constraint. Without a unique index the table would take duplicates, and
+// where the creation can be undone the table comes whole; an index that speeds up reads only is otherwise done without.
+bool CTable::bCreateIndexes(CSqlStatement& cursor, CErrorState* error) {
     for (const auto& item : layout_->items()) {
         if (!item->bIsCompositeKey() && !item->column().bIsDuplicatesKey()) continue;
         CWideString name;
         const Ref<CSqlQuery> query = pNewQuery();
-        if (BuildIndexName(*item, name, nullptr) && bBuildCreateIndex(*query, *this, *item, name)) {
-            cursor.bAttachAndExecute(*query, {}, nullptr);
+        CErrorState indexError;
+        if (BuildIndexName(*item, name, &indexError) && bBuildCreateIndex(*query, *this, *item, name) &&
+            cursor.bAttachAndExecute(*query, {}, &indexError)) {
+            continue;
+        }
+        if (item->column().bIsUniqueKey() || connection_->bUndoesDdl()) {
+            if (error) AddErrorCode(error, indexError.nGetCode(), indexError.error());
+            return false;
         }
     }
+    return true;
 }
 
 bool CTable::BuildIndexName(CSqlItem& key, CWideString& name, CErrorState* error) {

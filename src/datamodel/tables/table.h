@@ -160,7 +160,8 @@ protected:
     /// Records an error that names the table, and `item` when there is one. Always answers false.
     bool bRaise(ErrorId id, uint32_t site, const MessageArgs& args, CErrorState* error,
                 std::u16string_view item = {}) const;
-    /// Closes the table and readies it for SQL: the connection open, the name quoted, the layout built.
+    /// Closes the table and readies it for SQL: the connection open, the name quoted, the layout built. Refuses while a
+    /// transaction is open that the change of the schema would commit.
     bool bPrepareForDdl(CErrorState* error);
     /// Closes the table and lets go of its layout, and with it of the host's current record.
     void DropLayout();
@@ -208,7 +209,10 @@ private:
     // DDL.
     bool bExecuteWrite(CSqlStatement& cursor, eStatementKind kind, CErrorState* error);
     bool bRetryWithLongTexts(CSqlStatement& cursor, const CSqlQuery& failed, CErrorState* error);
-    void bCreateIndexes(CSqlStatement& cursor);
+    /// Creates the table with its keys, or leaves none of it.
+    bool bCreateWithKeys(CSqlStatement& cursor, CErrorState* error);
+    /// False when a key could not be made that the table cannot do without.
+    bool bCreateIndexes(CSqlStatement& cursor, CErrorState* error);
     bool bEmptyTable(CErrorState* error);
     bool bDeleteQueryRows(CErrorState* error);
 

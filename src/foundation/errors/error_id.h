@@ -96,7 +96,8 @@ enum class ErrorId : uint32_t {
     AutoIdOptionOnSqlServer = 170191,
     AutoIdOptionOnAccess = 170192,
     TableStructureRead = 170193,
-    UnknownAdoType = 170221,  ///< ADO type
+    UnknownAdoType = 170221,    ///< ADO type
+    DdlInTransaction = 170234,  ///< table
 
     // The runtime that loaded the driver.
     RuntimeServiceMissing = 170242,   ///< service number

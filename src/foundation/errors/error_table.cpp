@@ -204,6 +204,7 @@ constexpr ErrorDefinition gstErrorDef[] = {
     Row(ErrorId{170227}, 2441),
     Row(ErrorId{170228}, 2569),
     Row(ErrorId{170229}, 2570),
+    Row(ErrorId::DdlInTransaction, 9705),
     Row(ErrorId::RuntimeServiceMissing, 9713),
     Row(ErrorId::RuntimeFunctionMissing, 9714),
 };

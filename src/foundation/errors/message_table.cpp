@@ -246,6 +246,12 @@ constexpr MessageRow kMessages[] = {
     {9701, 0, u"The transaction has been rolled back: none of its changes were kept.",
      u"La transacción se ha anulado: no se ha conservado ninguno de sus cambios.",
      u"La transaction a été annulée : aucune de ses modifications n'a été conservée."},
+    {9705, 3,
+     u"<%1> cannot be created or dropped while a transaction is open: the database would commit the transaction.",
+     u"No se puede crear ni eliminar <%1> mientras hay una transacción abierta: la base de datos validaría la "
+     u"transacción.",
+     u"Impossible de créer ou de supprimer <%1> pendant une transaction : la base de données validerait la "
+     u"transaction."},
     {9713, 0, u"The runtime that loaded this module lends it no service %1!u!, without which it cannot work.",
      u"El entorno que cargó este módulo no le presta el servicio %1!u!, sin el cual no puede funcionar.",
      u"L'environnement qui a chargé ce module ne lui prête pas le service %1!u!, sans lequel il ne peut pas "

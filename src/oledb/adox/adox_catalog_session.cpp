@@ -46,10 +46,21 @@ void CAdoxCatalogSession::AddColumns(ITableDesc& description, CAdoxTable& table)
     }
 }
 
+// Without a unique index the table would take duplicates, and where the creation can be undone the table comes whole;
+// an index that speeds up reads only is otherwise done without.
 void CAdoxCatalogSession::AddIndexes(ITableDesc& description, CAdoxTable& table) {
+    const bool whole = owner_ && owner_->bUndoesDdl();
     for (uint32_t i = 0; i < description.nGetColumnCount(); ++i) {
         const Ref<IColumnDesc> item = pColumnAt(description, i);
-        if (item->bIsKey()) CatchErrors(nullptr, nullptr, [&] { table.AddIndex(*item); });
+        if (!item->bIsKey()) continue;
+        try {
+            table.AddIndex(*item);
+        } catch (const _CXErrorModule17&) {
+            if (!whole && !item->bIsUniqueKey()) continue;
+            // Where no rollback takes the table back, it must not stay without its keys.
+            nDropTable(table.GetName(), nullptr);
+            throw;
+        }
     }
 }
 

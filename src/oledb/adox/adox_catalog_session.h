@@ -19,7 +19,8 @@ public:
     bool bCreateDatabase(CConnectionOledb& connection, CErrorState* error);
 
     /// Creates the table under its physical name, with all columns nullable and an index for each key. A failure leaves
-    /// no new table, and never touches one that was there. An index that fails is left out, and is no failure.
+    /// no new table, and never touches one that was there. An index that fails fails the creation when it is unique,
+    /// or when the database can take the creation back; any other is left out.
     bool bCreateTable(ITableDesc& description, CErrorState* error);
     /// A missing table records no error.
     DropResult nDropTable(std::u16string_view name, CErrorState* error);
@@ -28,7 +29,7 @@ public:
 private:
     bool bTakeConnection(CConnectionOledb& connection, CErrorState* error);
     void AddColumns(ITableDesc& description, CAdoxTable& table);
-    static void AddIndexes(ITableDesc& description, CAdoxTable& table);
+    void AddIndexes(ITableDesc& description, CAdoxTable& table);
 
     CConnectionOledb* owner_ = nullptr;
 };

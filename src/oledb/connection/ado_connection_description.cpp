@@ -162,6 +162,8 @@ void CAdoConnection::DetectOdbcDriverKind() {
     const eOdbcDriverKind named = nKindOfOdbcDriver(driverName);
     backslashEscapes_ =
         odbcKind_ == ODK_OTHER && (named == ODK_MYSQL || named == ODK_DFSQL || bContainsNoCase(driverName, u"MARIADB"));
+    transactionalDdl_ =
+        odbcKind_ == ODK_OTHER && (bContainsNoCase(driverName, u"POSTGRES") || bContainsNoCase(driverName, u"SQLITE"));
 }
 
 CWideString CAdoConnection::BuildConnectionString() const {

@@ -28,6 +28,7 @@ public:
     bool bExecuteCommit(CErrorState* error) override;
     bool bExecuteRollback(CErrorState* error) override;
     bool bTransactionEndsCursors() const override { return true; }
+    bool bUndoesDdl() const override { return ado_ && ado_->bHasTransactionalDdl(); }
 
     // The database family. These answers hold once there is an ADO connection.
 

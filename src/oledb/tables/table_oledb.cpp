@@ -73,7 +73,8 @@ bool CTableOledb::bCreateThroughCatalog(bool dropFirst, bool create, CErrorState
         const DropResult result = catalog->nDropTable(pGetPhysicalName(), error);
         if (result != DropResult::Dropped && result != DropResult::NoSuchTable) return false;
     }
-    return !create || catalog->bCreateTable(*pGetDescRef(), error);
+    return !create ||
+           connection().bChangeSchemaWhole([&] { return catalog->bCreateTable(*pGetDescRef(), error); }, error);
 }
 
 bool CTableOledb::bCreateThroughSql(bool dropFirst, bool create, CErrorState* error) {

@@ -137,6 +137,14 @@ public:
     virtual bool bExecuteCommit(CErrorState* error);
     virtual bool bExecuteRollback(CErrorState* error);
     Ref<CTransactionChain> pNewTransactionChain();
+    /// Whether a statement that changes the schema first commits the open transaction, as on MySQL and Oracle.
+    bool bDdlCommitsTransaction() const { return dialect_ == SQLD_MYSQL || dialect_ == SQLD_ORACLE; }
+    /// Whether a rollback takes back a change of the schema.
+    virtual bool bUndoesDdl() const { return false; }
+    /// Runs `change`, which changes the schema and answers whether all of it was made. Where a rollback can take it
+    /// back, the database keeps all of it or nothing: it runs in a transaction of its own, or in the open one.
+    template <class Change>
+    bool bChangeSchemaWhole(Change&& change, CErrorState* error);
 
     // Running SQL. The texts are sent as they stand.
 
@@ -263,6 +271,16 @@ private:
     CWideString closingQuote_;
     LikeTexts likeTexts_;
 };
+
+template <class Change>
+bool CConnection::bChangeSchemaWhole(Change&& change, CErrorState* error) {
+    if (!bUndoesDdl() || bInTransaction()) return change();
+    if (!bExecuteBegin(error)) return false;
+    if (change() && bExecuteCommit(error)) return true;
+    // Nor does a failed commit leave the transaction open.
+    bExecuteRollback(error);
+    return false;
+}
 
 /// Appends two upper-case hexadecimal digits for each byte.
 void bWriteHexBytes(CSqlTextBuffer& out, std::span<const std::byte> bytes);

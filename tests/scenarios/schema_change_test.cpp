@@ -1,0 +1,186 @@
+// Creating and dropping tables where it can go wrong: inside a transaction, and when a key cannot be made or the server
+// dies half-way. A second connection tells what the database really holds.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "scenarios/scenario.h"
+
+namespace korvan::test {
+namespace {
+
+constexpr uint32_t kDdlInTransaction = 170234;
+
+Ref<ITableDesc> Orders(std::u16string_view physicalName = u"orders") {
+    return DeclareTable(
+        u"orders",
+        {Column(u"id", IT_INT4).Primary(), Column(u"code", IT_TEXT, 8).Unique(), Column(u"day", IT_INT4),
+         Column(u"slot", IT_INT4), CompositeKey(u"by slot", {u"day", u"slot"}).Unique()},
+        physicalName);
+}
+
+class SchemaChange : public Scenario {
+protected:
+    /// What the database's own catalogue says: whether a table of that name is there.
+    bool bTableExists(const std::string& name) {
+        const char* query = traits().name == std::string_view("sqlite")
+                                ? "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"
+                            : traits().name == std::string_view("postgresql")
+                                ? "SELECT count(*) FROM pg_class WHERE relkind = 'r' AND relname = '"
+                                : "SELECT count(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                  "AND TABLE_NAME = '";
+        return sql().Row(query + name + "'") != "0";
+    }
+
+    /// A duplicate of either unique key is refused by the database itself, whoever writes it.
+    void ExpectUniqueKeys(const std::string& table) {
+        RunSql("INSERT INTO " + table + " VALUES (1, 'a', 1, 1)");
+        EXPECT_THROW(RunSql("INSERT INTO " + table + " VALUES (2, 'a', 2, 2)"), std::exception);
+        EXPECT_THROW(RunSql("INSERT INTO " + table + " VALUES (3, 'c', 1, 1)"), std::exception);
+        EXPECT_EQ(RowsOf("SELECT id FROM " + table), Lines{"1"});
+    }
+
+    CHostTable orders{connection, Orders()};
+};
+KV_ON_EVERY_DATABASE(SchemaChange);
+
+TEST_P(SchemaChange, InsideATransactionIsRefusedWhereItWouldCommitTheTransaction) {
+    RunSql("CREATE TABLE kept (id INTEGER PRIMARY KEY, name VARCHAR(10))");
+    CHostTable kept(connection,
+                    DeclareTable(u"kept", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10)}));
+    kept.Open();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::u16string table;
+    } changes[] = {
+        {"create", [&] { orders.Create(); }, u"orders"},
+        {"open or create", [&] { orders.OpenOrCreate(); }, u"orders"},
+        {"drop", [&] { kept.Drop(); }, u"kept"},
+    };
+    for (const auto& c : changes) {
+        connection.Begin();
+        kept.AddRecord({{u"id", 1}, {u"name", u"unsure"}});
+        if (traits().undoesSchemaChanges) {
+            c.change();
+        } else {
+            const DriverError error = FailureOf(c.change);
+            EXPECT_EQ(error.code, kDdlInTransaction) << c.what;
+            EXPECT_EQ(error.table, c.table) << c.what;
+            // Nothing was committed: the row is the transaction's alone, and the schema is as it was.
+            EXPECT_EQ(RowsOf("SELECT id FROM kept"), Lines{}) << c.what;
+            EXPECT_FALSE(bTableExists("orders")) << c.what;
+        }
+        connection.Rollback();
+        EXPECT_EQ(RowsOf("SELECT id FROM kept"), Lines{}) << c.what;
+        EXPECT_TRUE(bTableExists("kept")) << c.what;
+        EXPECT_FALSE(bTableExists("orders")) << c.what;
+        orders.Close();
+        kept.Open();
+    }
+
+    // Outside a transaction each is done.
+    orders.Create();
+    EXPECT_TRUE(bTableExists("orders"));
+    kept.Drop();
+    EXPECT_FALSE(bTableExists("kept"));
+}
+
+TEST_P(SchemaChange, ATableWhoseUniqueIndexCannotBeMadeIsNotLeftBehind) {
+    // A name that is written as SQL is created with SQL, and the index of a composite key takes the key's name, which
+    // another table already has. MariaDB names indexes per table, so there the name is free.
+    if (traits().name == std::string_view("mariadb")) GTEST_SKIP() << "index names are per table";
+    RunSql("CREATE TABLE other (a INTEGER)");
+    RunSql("CREATE INDEX \"by slot\" ON other (a)");
+    CHostTable quoted(connection, Orders(u"\"orders\""));
+    EXPECT_NE(FailureOf([&] { quoted.Create(); }).code, 0u);
+    EXPECT_FALSE(bTableExists("orders"));
+
+    RunSql("DROP TABLE other");
+    quoted.OpenOrCreate();
+    ExpectUniqueKeys("orders");
+}
+
+TEST_P(SchemaChange, ABrowseOfAnotherTableGoesOnAcrossACreation) {
+    constexpr int kRows = 300;
+    RunSql("CREATE TABLE kept (id INTEGER PRIMARY KEY, name VARCHAR(10))");
+    std::string values;
+    for (int id = 1; id <= kRows; ++id) values += (id == 1 ? "(" : ", (") + std::to_string(id) + ", 'n')";
+    RunSql("INSERT INTO kept VALUES " + values);
+    CHostTable kept(connection,
+                    DeclareTable(u"kept", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10)}));
+    kept.Open();
+    ASSERT_TRUE(kept.First(u"id"));
+    for (int id = 2; id <= 10; ++id) ASSERT_TRUE(kept.Next(u"id"));
+
+    orders.Create();
+    int id = 10;
+    while (kept.Next(u"id")) ASSERT_EQ(LineOf(kept), std::to_string(++id) + "|n");
+    EXPECT_EQ(id, kRows);
+}
+
+using PostgreSqlSchemaChange = SchemaChange;
+KV_ON_DATABASES_WITH(PostgreSqlSchemaChange, isServer);
+
+/// Another program's event trigger, which runs `body` before every CREATE INDEX.
+void OnCreateIndex(CSecondConnection& sql, const std::string& body) {
+    sql.Run("CREATE FUNCTION on_index() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN " + body + " END $$");
+    sql.Run(
+        "CREATE EVENT TRIGGER on_index ON ddl_command_start WHEN TAG IN ('CREATE INDEX') EXECUTE FUNCTION "
+        "on_index()");
+}
+
+void DropTrigger(CSecondConnection& sql) {
+    sql.Run("DROP EVENT TRIGGER on_index");
+    sql.Run("DROP FUNCTION on_index()");
+}
+
+TEST_P(PostgreSqlSchemaChange, AFailingIndexLeavesNoTableAndTheNextCreationIsWhole) {
+    if (traits().name != std::string_view("postgresql")) GTEST_SKIP() << "event triggers are PostgreSQL's";
+    OnCreateIndex(sql(), "RAISE EXCEPTION 'no index today';");
+    EXPECT_NE(FailureOf([&] { orders.OpenOrCreate(); }).code, 0u);
+    EXPECT_FALSE(bTableExists("orders"));
+
+    DropTrigger(sql());
+    orders.OpenOrCreate();
+    ExpectUniqueKeys("orders");
+}
+
+TEST_P(PostgreSqlSchemaChange, AServerKilledInMidCreationLeavesNoTable) {
+    if (traits().name != std::string_view("postgresql")) GTEST_SKIP() << "event triggers are PostgreSQL's";
+    OnCreateIndex(sql(), "PERFORM pg_sleep(60);");
+    const DataSource& source = database.source();
+    const std::string watched = "DSN=" + ToUtf8(source.name) + ";Database=" + ToUtf8(source.database) +
+                                ";UID=" + ToUtf8(source.user) + ";PWD=" + ToUtf8(source.password);
+    // The server dies while the driver waits for its first index.
+    std::thread killer([&] {
+        {
+            CSecondConnection watcher(watched);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (watcher.Row("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'") == "0" &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        database.KillServer();
+    });
+    EXPECT_NE(FailureOf([&] { orders.OpenOrCreate(); }).code, 0u);
+    killer.join();
+    try {
+        orders.Close();
+    } catch (const DriverError&) {
+    }
+    connection.Disconnect();
+
+    database.StartServer();
+    EXPECT_FALSE(bTableExists("orders"));
+    DropTrigger(sql());
+    CHostConnection again(host, Definition(u"Again"));
+    CHostTable table(again, Orders());
+    table.OpenOrCreate();
+    ExpectUniqueKeys("orders");
+}
+
+}  // namespace
+}  // namespace korvan::test
