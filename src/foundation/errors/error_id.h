@@ -96,7 +96,9 @@ enum class ErrorId : uint32_t {
     AutoIdOptionOnSqlServer = 170191,
     AutoIdOptionOnAccess = 170192,
     TableStructureRead = 170193,
-    UnknownAdoType = 170221,  ///< ADO type
+    UnknownAdoType = 170221,   ///< ADO type
+    LockWouldCommit = 170232,  ///< what follows LOCK TABLE
+    RowsNotLocked = 170233,    ///< table
 };
 
 /// The unit that raised an error: the first number of the position line.

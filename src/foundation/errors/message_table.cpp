@@ -243,6 +243,16 @@ constexpr MessageRow kMessages[] = {
     {9699, 3, u"The structure of the table cannot be read from the catalogue.",
      u"No se puede leer del catálogo la estructura de la tabla.",
      u"Impossible de lire la structure de la table dans le catalogue."},
+    {9703, 3,
+     u"Locking <%1> would commit what the transaction has done so far: on this database, lock the tables first, in a "
+     u"transaction that is not nested.",
+     u"Bloquear <%1> confirmaría lo que la transacción ha hecho hasta ahora: en esta base de datos, bloquee "
+     u"primero las tablas, en una transacción que no esté anidada.",
+     u"Verrouiller <%1> validerait ce que la transaction a fait jusqu'ici : sur cette base, verrouillez d'abord les "
+     u"tables, dans une transaction qui n'est pas imbriquée."},
+    {9704, 3, u"The rows read from <%1> cannot be locked for writing.",
+     u"No se pueden bloquear para escritura las filas leídas de <%1>.",
+     u"Les lignes lues dans <%1> ne peuvent pas être verrouillées en écriture."},
     {10945, 3, u"This transaction function is not available through OLE DB.",
      u"Esta función de transacción no está disponible mediante OLE DB.",
      u"Cette fonction de transaction n'est pas disponible par OLE DB."},
