@@ -1,5 +1,6 @@
 // The locks that a host takes inside a transaction, as another program sees them: they hold while the transaction
-// lasts, end with it, and never commit anything by themselves.
+// lasts, end with it, and never commit anything by themselves. A lock that cannot be taken is an error.
+#include "scenarios/sales.h"
 #include "scenarios/scenario.h"
 #include "standins/ado/scripted/scripted_provider.h"
 
@@ -8,13 +9,31 @@ namespace {
 
 constexpr uint32_t kNoTransaction = 29;
 constexpr uint32_t kLockWouldCommit = 170232;
+constexpr uint32_t kRowsNotLocked = 170233;
 
 using Entry = IAccessEntryPoints;
+
+bool Says(const DriverError& error, std::string_view text) {
+    return ToUtf8(error.message).find(text) != std::string::npos;
+}
 
 void LockTables(CHostConnection& connection, const std::u16string& tables) {
     Checked([&](IErrorState** error) {
         return connection.driver().bLockTables(connection.description(), tables.c_str(), error);
     });
+}
+
+/// Reads as a host does that means to write the record it reaches.
+bool SearchForWriting(CHostTable& table, int32_t id) {
+    const CTypedValue value(id);
+    table.Call(&Entry::bSearchOnKeyAlias, u"id", &value, SearchOption::Exact, Bool32{1}, LockKind::Write, nullptr,
+               ReadDirection::First, ReadOptions(ReadOption::NoSecondPass).bits());
+    return table.bIsFound(u"id");
+}
+
+bool ReadForWriting(CHostTable& table, ReadDirection direction, const char16_t* key = u"id") {
+    table.Call(&Entry::bReadOnKey, key, direction, Bool32{1}, LockKind::Write, nullptr, 0u);
+    return !table.bIsOut(key);
 }
 
 class Locks : public Scenario {
@@ -41,8 +60,8 @@ protected:
 
     Lines StoredIds() { return RowsOf("SELECT id FROM item ORDER BY id"); }
 
-    CHostTable items{connection,
-                     DeclareTable(u"item", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10)})};
+    Ref<ITableDesc> item = DeclareTable(u"item", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10)});
+    CHostTable items{connection, item};
 };
 KV_ON_EVERY_DATABASE(Locks);
 
@@ -115,6 +134,63 @@ TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
     EXPECT_TRUE(OtherProgramCanUpdate(1));
 }
 
+TEST_P(Locks, OnARowReadForWritingHoldUntilTheTransactionEnds) {
+    ASSERT_TRUE(SearchForWriting(items, 2));
+    EXPECT_TRUE(OtherProgramCanUpdate(2)) << "outside a transaction nothing stays locked";
+
+    if (!traits().shortLockWait) {
+        // The database has no row locks, nor any text that asks for them.
+        connection.Begin();
+        const DriverError refused = FailureOf([&] { SearchForWriting(items, 2); });
+        EXPECT_TRUE(Says(refused, "cannot be locked for writing")) << ToUtf8(refused.message);
+        connection.Rollback();
+        EXPECT_TRUE(OtherProgramCanUpdate(2));
+        return;
+    }
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        RunSql("UPDATE item SET name = 'b' WHERE id = 2");
+        connection.Begin();
+        ASSERT_TRUE(SearchForWriting(items, 2));
+        EXPECT_EQ(LineOf(items), "2|b");
+        EXPECT_FALSE(OtherProgramCanUpdate(2));
+        items.Set({{u"name", u"mine"}});
+        items.Modify();
+        commit ? connection.Commit() : connection.Rollback();
+        EXPECT_EQ(RowsOf("SELECT name FROM item WHERE id = 2"), Lines{commit ? "mine" : "b"});
+        EXPECT_TRUE(OtherProgramCanUpdate(2));
+    }
+
+    // A read that goes on from a record read without a lock does not trust the rows read so far.
+    connection.Begin();
+    ASSERT_TRUE(items.First(u"id"));
+    ASSERT_TRUE(ReadForWriting(items, ReadDirection::Next));
+    EXPECT_EQ(LineOf(items), "2|other");
+    EXPECT_FALSE(OtherProgramCanUpdate(2));
+    connection.Rollback();
+    EXPECT_TRUE(OtherProgramCanUpdate(2));
+
+    // The same for a record read again.
+    connection.Begin();
+    ASSERT_TRUE(items.Search(u"id", 3));
+    items.Call(&Entry::bRereadRecord, int64_t{0}, LockKind::Write, nullptr);
+    EXPECT_FALSE(OtherProgramCanUpdate(3));
+    connection.Rollback();
+    EXPECT_TRUE(OtherProgramCanUpdate(3));
+}
+
+TEST_P(Locks, OnTheRowsOfAQueryAreRefused) {
+    CQueryAnalyser analyser{{item}};
+    CHostTable query(connection, analyser.Query(u"SELECT id, name FROM item WHERE id > 1"));
+    const char16_t* key = DefaultKeyOf(query);
+    connection.Begin();
+    const DriverError refused = FailureOf([&] { ReadForWriting(query, ReadDirection::First, key); });
+    EXPECT_EQ(refused.code, kRowsNotLocked);
+    EXPECT_TRUE(query.First(key));
+    EXPECT_EQ(LineOf(query), "2|b");
+    connection.Rollback();
+}
+
 // The families without a server here: what they are sent.
 
 using LocksOnOtherFamilies = HostTest;
@@ -122,7 +198,15 @@ using LocksOnOtherFamilies = HostTest;
 TEST_F(LocksOnOtherFamilies, AreSentAsTheFamilyLocks) {
     const struct {
         const char* provider;
-    } families[] = {{"oraOLEDB.Oracle"}, {"MySQLProv"}, {"SQLOLEDB"}, {"Microsoft.ACE.OLEDB.12.0"}, {"IBMDADB2"}};
+        /// Empty when the provider's own lock must do.
+        const char* selectEnd;
+    } families[] = {
+        {"oraOLEDB.Oracle", " FOR UPDATE"},
+        {"MySQLProv", " FOR UPDATE"},
+        {"SQLOLEDB", ""},
+        {"Microsoft.ACE.OLEDB.12.0", ""},
+        {"IBMDADB2", ""},
+    };
     for (const auto& family : families) {
         SCOPED_TRACE(family.provider);
         adostandin::CScriptedProvider server(family.provider);
@@ -138,7 +222,21 @@ TEST_F(LocksOnOtherFamilies, AreSentAsTheFamilyLocks) {
         LockTables(connection, u"item IN EXCLUSIVE MODE");
         EXPECT_EQ(server.SqlTexts().back(), "LOCK TABLE item IN EXCLUSIVE MODE");
 
+        server.ForgetWhatWasSent();
+        if (*family.selectEnd) {
+            EXPECT_TRUE(ReadForWriting(table, ReadDirection::First));
+            EXPECT_TRUE(server.SqlTexts().back().ends_with(family.selectEnd)) << server.SqlTexts().back();
+        } else {
+            // The provider grants only an optimistic lock.
+            const DriverError refused = FailureOf([&] { ReadForWriting(table, ReadDirection::First); });
+            EXPECT_EQ(refused.code, kRowsNotLocked);
+            EXPECT_EQ(refused.table, u"item");
+            EXPECT_FALSE(server.SqlTexts().back().ends_with("UPDATE"));
+        }
         connection.Rollback();
+        server.ForgetWhatWasSent();
+        EXPECT_TRUE(ReadForWriting(table, ReadDirection::First));
+        EXPECT_FALSE(server.SqlTexts().back().ends_with("UPDATE"));
     }
 }
 

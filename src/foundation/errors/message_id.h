@@ -40,6 +40,7 @@ enum class MessageId : uint32_t {
     CatalogDropFailed = 3041,               ///< table
     SqlDropFailed = 3042,                   ///< table
     KeyQueryFailed = 3062,                  ///< table, SQL text
+    RowsNotLocked = 9704,                   ///< table
     OutOfMemory = 25193,
     QueryText = 25601,
     CacheIncomplete = 25667,  ///< table

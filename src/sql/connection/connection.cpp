@@ -92,6 +92,10 @@ bool CConnection::bDialectSupportsSubquery() const {
     return dialect_ == SQLD_ORACLE || dialect_ == SQLD_SQLSERVER || dialect_ == SQLD_DB2 || dialect_ == SQLD_DFSQL;
 }
 
+std::u16string_view CConnection::pRowLockClause() const {
+    return dialect_ == SQLD_MYSQL || dialect_ == SQLD_GENERIC || dialect_ == SQLD_ORACLE ? u" FOR UPDATE" : u"";
+}
+
 bool CConnection::bDropHostHold() {
     if (hostHolds_ == 0) return false;
     --hostHolds_;

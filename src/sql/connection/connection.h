@@ -162,6 +162,9 @@ public:
     bool bIsNotOracleDialect() const { return dialect_ != SQLD_ORACLE; }
     /// Whether a SELECT may read from a query in parentheses.
     bool bDialectSupportsSubquery() const;
+    /// What ends a SELECT that locks the rows it reads until the transaction ends; empty where the dialect has nothing
+    /// that does, so that only the provider's pessimistic lock can.
+    std::u16string_view pRowLockClause() const;
     /// Whether a backslash escapes the next character of a text literal, so that literals double it.
     bool bBackslashEscapes() const;
     const LikeTexts& GetLikeTexts() const { return likeTexts_; }
