@@ -101,6 +101,12 @@ TEST_P(Locks, OnATableEndWithTheTransactionAndTheConnection) {
     items.Close();
     notes.Close();
     EXPECT_TRUE(OtherProgramCanUpdate(2));
+
+    // A transaction keeps its connection, which ends with the driver, and the lock with it.
+    connection.Begin();
+    if (traits().hasLockTable) LockItems();
+    host.ReleaseDriver();
+    EXPECT_TRUE(OtherProgramCanUpdate(3));
 }
 
 TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
