@@ -201,17 +201,31 @@ TEST_P(Locks, OnTheRowsOfAQueryAreRefused) {
 
 using LocksOnOtherFamilies = HostTest;
 
+/// The statements sent, each on one line.
+Lines SentLines(const adostandin::CScriptedProvider& server) {
+    Lines lines;
+    for (std::string text : server.SqlTexts()) {
+        if (const size_t end = text.find("\r\n"); end != text.npos) text.replace(end, 2, " | ");
+        lines.push_back(text);
+    }
+    return lines;
+}
+
 TEST_F(LocksOnOtherFamilies, AreSentAsTheFamilyLocks) {
+    const std::string lock = "LOCK TABLE item IN EXCLUSIVE MODE";
+    const std::string select = "SELECT id FROM item | ORDER BY  1 ";
     const struct {
         const char* provider;
-        /// Empty when the provider's own lock must do.
-        const char* selectEnd;
+        /// What is sent for the lock of the table, for a read for writing, and at the rollback.
+        Lines locking, reading, ending;
+        /// The family has no SQL for row locks, and its provider grants only an optimistic lock.
+        bool refusesRowLocks;
     } families[] = {
-        {"oraOLEDB.Oracle", " FOR UPDATE"},
-        {"MySQLProv", " FOR UPDATE"},
-        {"SQLOLEDB", ""},
-        {"Microsoft.ACE.OLEDB.12.0", ""},
-        {"IBMDADB2", ""},
+        {"oraOLEDB.Oracle", {lock}, {select + " FOR UPDATE"}, {}, false},
+        {"MySQLProv", {"SELECT @@in_transaction", lock}, {select + " FOR UPDATE"}, {"UNLOCK TABLES"}, false},
+        {"SQLOLEDB", {lock}, {select}, {}, true},
+        {"Microsoft.ACE.OLEDB.12.0", {lock}, {select}, {}, true},
+        {"IBMDADB2", {lock}, {select}, {}, true},
     };
     for (const auto& family : families) {
         SCOPED_TRACE(family.provider);
@@ -221,29 +235,45 @@ TEST_F(LocksOnOtherFamilies, AreSentAsTheFamilyLocks) {
         CHostConnection connection(host, {.provider = FromUtf8(family.provider), .dataSource = u"shop"});
         CHostTable table(connection, DeclareTable(u"item", {Column(u"id", IT_INT4).Primary()}));
         table.Open();
+        server.ForgetWhatWasSent();
 
         EXPECT_EQ(FailureOf([&] { LockTables(connection, u"item IN EXCLUSIVE MODE"); }).code, kNoTransaction);
+        EXPECT_EQ(SentLines(server), Lines{});
         connection.Begin();
-        server.ForgetWhatWasSent();
         LockTables(connection, u"item IN EXCLUSIVE MODE");
-        EXPECT_EQ(server.SqlTexts().back(), "LOCK TABLE item IN EXCLUSIVE MODE");
+        EXPECT_EQ(SentLines(server), family.locking);
 
         server.ForgetWhatWasSent();
-        if (*family.selectEnd) {
-            EXPECT_TRUE(ReadForWriting(table, ReadDirection::First));
-            EXPECT_TRUE(server.SqlTexts().back().ends_with(family.selectEnd)) << server.SqlTexts().back();
-        } else {
-            // The provider grants only an optimistic lock.
+        if (family.refusesRowLocks) {
             const DriverError refused = FailureOf([&] { ReadForWriting(table, ReadDirection::First); });
             EXPECT_EQ(refused.code, kRowsNotLocked);
             EXPECT_EQ(refused.table, u"item");
-            EXPECT_FALSE(server.SqlTexts().back().ends_with("UPDATE"));
+        } else {
+            EXPECT_TRUE(ReadForWriting(table, ReadDirection::First));
         }
+        EXPECT_EQ(SentLines(server), family.reading);
+
+        server.ForgetWhatWasSent();
         connection.Rollback();
+        EXPECT_EQ(SentLines(server), family.ending);
         server.ForgetWhatWasSent();
         EXPECT_TRUE(ReadForWriting(table, ReadDirection::First));
-        EXPECT_FALSE(server.SqlTexts().back().ends_with("UPDATE"));
+        EXPECT_EQ(SentLines(server), Lines{select});
     }
+}
+
+TEST_F(LocksOnOtherFamilies, OnMySqlComeBeforeAnythingElseInTheTransaction) {
+    adostandin::CScriptedProvider server("MySQLProv");
+    server.Answer("@@in_transaction", {{"", ado::adInteger}}, {{adostandin::Value::Integer(1)}});
+    CHostConnection connection(host, {.provider = u"MySQLProv", .dataSource = u"shop"});
+    connection.Begin();
+    server.ForgetWhatWasSent();
+    const DriverError refused = FailureOf([&] { LockTables(connection, u"item WRITE"); });
+    EXPECT_EQ(refused.code, kLockWouldCommit);
+    EXPECT_EQ(refused.table, u"item WRITE");
+    EXPECT_EQ(SentLines(server), Lines{"SELECT @@in_transaction"});
+    connection.Rollback();
+    EXPECT_EQ(SentLines(server), Lines{"SELECT @@in_transaction"});
 }
 
 }  // namespace
