@@ -65,7 +65,8 @@ public:
                                       IErrorState** error) = 0;
     virtual Bool32 bRollbackTransaction(IConnectionDescription* description, const char16_t* name,
                                         IErrorState** error) = 0;
-    /// Runs "LOCK TABLE " followed by `sql`, as it stands.
+    /// Runs "LOCK TABLE " followed by `sql`, as it stands, inside a transaction only: the lock ends with it. Where the
+    /// lock would commit what the transaction did before (MySQL), it must come first, and not in a nested transaction.
     virtual Bool32 bLockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** error) = 0;
     /// Slot 20. Always fails: locks end with their transaction.
     virtual Bool32 bUnlockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** error) = 0;

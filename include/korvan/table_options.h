@@ -48,7 +48,8 @@ enum class LockKind : uint32_t {
     Unspecified = 0,
     /// No lock is kept: the recordset locks optimistically.
     None = 1,
-    /// The recordset is opened with pessimistic locking, for this kind and the next.
+    /// The recordset is opened with pessimistic locking, for this kind and the next. Inside a transaction the rows
+    /// read stay locked against other writers until it ends, or else the read fails.
     Write = 2,
     ReadWrite = 3,
 };

@@ -152,6 +152,7 @@ TEST_F(Refusals, WithoutAReasonReplaceTheStateThatTheHostHeld) {
     IErrorState* state = nullptr;
     EXPECT_FALSE(driver.bLockTables(connection.description(), u"orders", &state));
     connection.Connect();
+    connection.Begin();
     server.ForgetWhatWasSent();
     EXPECT_TRUE(driver.bLockTables(connection.description(), u"orders IN SHARE MODE", &state));
     EXPECT_EQ(state->nGetErrorCode(), kConnectionNotOpen);

@@ -241,6 +241,8 @@ private:
     bool bPrepareSearchAround(CKeySearch& search, const CSqlStatement& cursor, bool& unique, CErrorState* error);
     Ref<CSqlQuery> bPrepareCursorSelect(CSqlStatement& cursor, bool ascending, CErrorState* error);
     bool bUsesFetchBlocks(const CSqlStatement& cursor) const;
+    /// Refuses a read that is to lock the rows of a query.
+    bool bCheckRowsLockable(const CSqlStatement& cursor, CErrorState* error) const;
 
     // Reads from memory.
     bool bReadsFromMemory(ReadOptions options) const;

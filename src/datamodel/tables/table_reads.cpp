@@ -50,6 +50,7 @@ bool CTable::bReadRecord(CSqlStatement& cursor, ReadRequest request, CErrorState
     if (request.direction > ReadDirection::Previous) return bUnsupported(/*site=*/16, error);
     request.options = TakePendingResult(cursor, request.options);
     cursor.SetLockRequest(request.lockKind);
+    if (!bCheckRowsLockable(cursor, error)) return false;
 
     if (bStartsAtAnEnd(request.direction)) {
         request.count = std::max<int64_t>(request.count, 1);
@@ -101,7 +102,8 @@ bool CTable::bReadOnward(CSqlStatement& cursor, const ReadRequest& request, CErr
         return bReadFromEnd(cursor, {from, request.count, request.lockKind, request.options}, error);
     }
     // Among rows in memory a cursor finds its held record by itself.
-    const bool canStep = (cursor.pGetRecordCache() || !cursor.bHoldsRecord()) && !cursor.bFilterHasChanged();
+    const bool canStep =
+        (cursor.pGetRecordCache() || !cursor.bHoldsRecord()) && !cursor.bFilterHasChanged() && !cursor.bLacksRowLocks();
     if (!canStep) return bReadBeyondResult(cursor, request, error);
 
     RowMove move;
@@ -144,11 +146,20 @@ Ref<CSqlQuery> CTable::bPrepareCursorSelect(CSqlStatement& cursor, bool ascendin
     const Ref<CSqlQuery> condition = pNewQuery();
     Ref<CSqlQuery> query = pNewQuery();
     query->SetPrepared(true);
-    if (!cursor.bApplyFilterToKeySearch(*condition, error) ||
-        !cursor.bBuildSelect(*query, {cursor.nGetReadOptions(), keyName, ascending, condition.get()}, error)) {
+    const SelectRequest request{.options = cursor.nGetReadOptions(),
+                                .keyName = keyName,
+                                .ascending = ascending,
+                                .condition = condition.get(),
+                                .locksRows = cursor.bLocksRowsRead()};
+    if (!cursor.bApplyFilterToKeySearch(*condition, error) || !cursor.bBuildSelect(*query, request, error)) {
         return nullptr;
     }
     return query;
+}
+
+// A query's rows may come from memory, or from several tables, and are not locked.
+bool CTable::bCheckRowsLockable(const CSqlStatement& cursor, CErrorState* error) const {
+    return !queryMode_ || !cursor.bLocksRowsRead() || bRaise(ErrorId::RowsNotLocked, 29, {pGetTableName()}, error);
 }
 
 // Only MySQL's text can skip rows. A block must start where the read starts, which a descending key's does not, and
@@ -173,6 +184,7 @@ bool CTable::bSearchOnKey(std::u16string_view keyName, const CTypedValue& value,
     const ReadOptions options = TakePendingResult(*cursor, request.options).without(ReadOption::QueryOrder);
     const bool goesToNearest = !options.has(ReadOption::NoSecondPass);
     cursor->SetLockRequest(request.lockKind);
+    if (!bCheckRowsLockable(*cursor, error)) return false;
     cursor->SetReadOptions(options);
 
     RowMove move;

@@ -97,6 +97,8 @@ enum class ErrorId : uint32_t {
     AutoIdOptionOnAccess = 170192,
     TableStructureRead = 170193,
     UnknownAdoType = 170221,    ///< ADO type
+    LockWouldCommit = 170232,   ///< what follows LOCK TABLE
+    RowsNotLocked = 170233,     ///< table
     DdlInTransaction = 170234,  ///< table
 
     // The runtime that loaded the driver.

@@ -204,6 +204,8 @@ constexpr ErrorDefinition gstErrorDef[] = {
     Row(ErrorId{170227}, 2441),
     Row(ErrorId{170228}, 2569),
     Row(ErrorId{170229}, 2570),
+    Row(ErrorId::LockWouldCommit, 9703),
+    Row(ErrorId::RowsNotLocked, 9704),
     Row(ErrorId::DdlInTransaction, 9705),
     Row(ErrorId::RuntimeServiceMissing, 9713),
     Row(ErrorId::RuntimeFunctionMissing, 9714),

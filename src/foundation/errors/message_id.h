@@ -41,6 +41,7 @@ enum class MessageId : uint32_t {
     SqlDropFailed = 3042,                   ///< table
     KeyQueryFailed = 3062,                  ///< table, SQL text
     CommitRolledBack = 9701,
+    RowsNotLocked = 9704,  ///< table
     OutOfMemory = 25193,
     QueryText = 25601,
     CacheIncomplete = 25667,  ///< table

@@ -246,6 +246,16 @@ constexpr MessageRow kMessages[] = {
     {9701, 0, u"The transaction has been rolled back: none of its changes were kept.",
      u"La transacción se ha anulado: no se ha conservado ninguno de sus cambios.",
      u"La transaction a été annulée : aucune de ses modifications n'a été conservée."},
+    {9703, 3,
+     u"Locking <%1> would commit what the transaction has done so far: on this database, lock the tables first, in a "
+     u"transaction that is not nested.",
+     u"Bloquear <%1> confirmaría lo que la transacción ha hecho hasta ahora: en esta base de datos, bloquee "
+     u"primero las tablas, en una transacción que no esté anidada.",
+     u"Verrouiller <%1> validerait ce que la transaction a fait jusqu'ici : sur cette base, verrouillez d'abord les "
+     u"tables, dans une transaction qui n'est pas imbriquée."},
+    {9704, 3, u"The rows read from <%1> cannot be locked for writing.",
+     u"No se pueden bloquear para escritura las filas leídas de <%1>.",
+     u"Les lignes lues dans <%1> ne peuvent pas être verrouillées en écriture."},
     {9705, 3,
      u"<%1> cannot be created or dropped while a transaction is open: the database would commit the transaction.",
      u"No se puede crear ni eliminar <%1> mientras hay una transacción abierta: la base de datos validaría la "

@@ -187,7 +187,7 @@ private:
     template <class Work>
     auto RunOnConnection(IConnectionDescription* description, IErrorState** out, Work work);
     /// The same on a connection that must be in use already: error 14 at `site` otherwise. With `keepOpen`, the call
-    /// never closes a connection that nobody else uses, so that what `work` leaves on it, such as a lock, lasts.
+    /// never closes a connection that nobody else uses, so that what `work` leaves on it lasts.
     template <class Work>
     Bool32 RunOnKnownConnection(IConnectionDescription* description, uint32_t site, IErrorState** out, Work work,
                                 bool keepOpen = false);

@@ -97,13 +97,11 @@ Bool32 CDriver::bIsConnectionOpen(IConnectionDescription* description, const cha
     });
 }
 
+// The lock needs a transaction, which keeps the connection as long as the lock lasts.
 Bool32 CDriver::bLockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** out) {
-    return RunOnKnownConnection(
-        description, /*site=*/1, out,
-        [&](CConnection& connection, CErrorState& error) {
-            return connection.bOpen(&error) && connection.bLockTable(TextView(sql), &error);
-        },
-        /*keepOpen=*/true);
+    return RunOnKnownConnection(description, /*site=*/1, out, [&](CConnection& connection, CErrorState& error) {
+        return connection.bOpen(&error) && connection.bLockTable(TextView(sql), &error);
+    });
 }
 
 Bool32 CDriver::bUnlockTables(IConnectionDescription* description, const char16_t* sql, IErrorState** out) {

@@ -46,6 +46,8 @@ public:
     bool bIsRecordsetOpen() const { return open_; }
     /// Whether the recordset is closed or has no row at all. Makes no ADO call.
     bool bHasNoCurrentRow() const { return noCurrentRow_; }
+    /// The lock type that the provider granted at the open: ado::adLockUnspecified when the result had no row.
+    ado::LockTypeEnum nGetGrantedLockType() const { return granted_.lockType; }
     bool bIsBof();
     bool bIsEof();
     bool bHasCurrentRow() { return !bIsEof() && !bIsBof(); }

@@ -59,10 +59,20 @@ bool CSqlStatementOledb::bExecuteThroughAdo(int64_t maxRecords, ReadOptions opti
 
     if (!result().bOpenQuery(query, maxRecords, nAdoLockTypeOfMode(lockRequest_), error)) {
         result().Close(nullptr);
+        if (query.bLocksRows()) PrependErrorMessage(error, MessageId::RowsNotLocked, {GetOwnerTable().pGetTableName()});
         return false;
     }
     if (result().bHasResult()) recordset_ = result().pCreateRecordsetCursor(error);
-    return true;
+    return !query.bLocksRows() || bCheckRowsLocked(error);
+}
+
+bool CSqlStatementOledb::bCheckRowsLocked(CErrorState* error) {
+    if (!connection().pRowLockClause().empty() || !recordset_) return true;
+    const ado::LockTypeEnum granted = recordset_->nGetGrantedLockType();
+    if (granted == ado::adLockPessimistic || granted == ado::adLockUnspecified) return true;
+    result().Close(nullptr);
+    recordset_ = nullptr;
+    return bRaise(ErrorId::RowsNotLocked, {ErrorSource::StatementOledb, 7}, {GetOwnerTable().pGetTableName()}, error);
 }
 
 bool CSqlStatementOledb::bGetRecordsetRowCount(int64_t& count, CErrorState* error) {

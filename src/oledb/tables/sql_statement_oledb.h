@@ -49,6 +49,8 @@ private:
     /// `maxRecords` 0 is no limit.
     bool bExecuteThroughAdo(int64_t maxRecords, ReadOptions options, CErrorState* error);
     bool bCheckRecordsetOpen(uint32_t site, CErrorState* error) const;
+    /// Without SQL that locks them, the rows read are locked only when the provider granted the pessimistic lock.
+    bool bCheckRowsLocked(CErrorState* error);
 
     /// Runs `write` on the recordset that the current row came from, and records what it raises.
     template <class Write>

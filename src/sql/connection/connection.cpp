@@ -92,6 +92,10 @@ bool CConnection::bDialectSupportsSubquery() const {
     return dialect_ == SQLD_ORACLE || dialect_ == SQLD_SQLSERVER || dialect_ == SQLD_DB2 || dialect_ == SQLD_DFSQL;
 }
 
+std::u16string_view CConnection::pRowLockClause() const {
+    return dialect_ == SQLD_MYSQL || dialect_ == SQLD_GENERIC || dialect_ == SQLD_ORACLE ? u" FOR UPDATE" : u"";
+}
+
 bool CConnection::bDropHostHold() {
     if (hostHolds_ == 0) return false;
     --hostHolds_;
@@ -117,12 +121,17 @@ bool CConnection::bBeginTransaction(std::u16string_view name, CErrorState* error
 
 bool CConnection::bCommitTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 1}, {name}}, this);
-    return transactions_->bCommitByName(name, error);
+    const bool committed = transactions_->bCommitByName(name, error);
+    // A transaction whose commit failed is still there, to be rolled back.
+    if (committed) EndTableLocks();
+    return committed;
 }
 
 bool CConnection::bRollbackTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 2}, {name}}, this);
-    return transactions_->bRollbackByName(name, error);
+    const bool rolledBack = transactions_->bRollbackByName(name, error);
+    EndTableLocks();
+    return rolledBack;
 }
 
 bool CConnection::bTransactionRequestA(CErrorState* error) {

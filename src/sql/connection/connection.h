@@ -152,7 +152,7 @@ public:
     /// Reads `column` of the first row as text. Without a row, `text` stays as it is.
     bool bExecuteSqlAndFetch(std::u16string_view sql, int32_t column, CTypedValue& text, CErrorState* error);
     bool bExecuteForUpdate(std::u16string_view select, CErrorState* error);
-    /// `tables` is what follows LOCK TABLE.
+    /// `tables` is what follows LOCK TABLE. Only inside a transaction, with whose end the lock ends.
     bool bLockTable(std::u16string_view tables, CErrorState* error);
     /// A lock ends only with its transaction: false, with nothing recorded.
     bool bUnlockTable(std::u16string_view /*tables*/, CErrorState*) { return false; }
@@ -170,6 +170,9 @@ public:
     bool bIsNotOracleDialect() const { return dialect_ != SQLD_ORACLE; }
     /// Whether a SELECT may read from a query in parentheses.
     bool bDialectSupportsSubquery() const;
+    /// What ends a SELECT that locks the rows it reads until the transaction ends; empty where the dialect has nothing
+    /// that does, so that only the provider's pessimistic lock can.
+    std::u16string_view pRowLockClause() const;
     /// Whether a backslash escapes the next character of a text literal, so that literals double it.
     bool bBackslashEscapes() const;
     const LikeTexts& GetLikeTexts() const { return likeTexts_; }
@@ -249,6 +252,10 @@ protected:
 
 private:
     void ReadSettings();
+    /// Whether a MySQL LOCK TABLE, which commits, would commit nothing now.
+    bool bCanLockWithoutCommit();
+    /// Gives back MySQL's table locks once no transaction is left.
+    void EndTableLocks();
     IdentifierQuotes GetQuotesForNames() const;
     bool bWriteLiteralOfType(CSqlTextBuffer& out, const CTypedValue& value, eItemType column, CErrorState* error);
     /// Writes the names of the database family over the default ones.
@@ -259,6 +266,8 @@ private:
     CWideString name_;
     uint32_t hostHolds_ = 0;
     Ref<CTransactionChain> transactions_;
+    /// MySQL's table locks are held until UNLOCK TABLES.
+    bool holdsTableLocks_ = false;
     mutable CWideString databaseName_;
     CWideString extendedInfo_;
     ConnectionSettings settings_;

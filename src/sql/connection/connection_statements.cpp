@@ -1,6 +1,9 @@
 // The statements that a connection runs by itself, each through a result cursor of its own.
 #include "datamodel/results/result_cursor.h"
+#include "datamodel/transactions/transaction_chain.h"
+#include "foundation/errors/raise.h"
 #include "host/driver/driver.h"
+#include "korvan/typed_value.h"
 #include "sql/connection/connection.h"
 #include "sql/functions/sql_connection.h"
 
@@ -32,8 +35,32 @@ bool CConnection::bExecuteForUpdate(std::u16string_view select, CErrorState* err
     return bExecuteSql(CWideString(select) + u" FOR UPDATE", error);
 }
 
+// A lock lasts as long as its transaction, so none is taken outside one. MySQL's LOCK TABLE commits the transaction
+// and outlives its end, so there the lock must come before anything else, and is given back when the transaction ends.
 bool CConnection::bLockTable(std::u16string_view tables, CErrorState* error) {
-    return bExecuteSql(CWideString(u"LOCK TABLE ") + tables, error);
+    if (!bInTransaction())
+        return bFail(error, {ErrorId::NoTransaction, {ErrorSource::Connection, 21}, {}, tables}, this);
+    const bool heldUntilUnlocked = dialect_ == SQLD_MYSQL;
+    if (heldUntilUnlocked && !bCanLockWithoutCommit()) {
+        return bFail(error, {ErrorId::LockWouldCommit, {ErrorSource::Connection, 22}, {tables}, tables}, this);
+    }
+    if (!bExecuteSql(CWideString(u"LOCK TABLE ") + tables, error)) return false;
+    holdsTableLocks_ = holdsTableLocks_ || heldUntilUnlocked;
+    return true;
+}
+
+// The server knows whether the transaction has done anything yet; a server that cannot say is taken to have.
+bool CConnection::bCanLockWithoutCommit() {
+    if (transactions_->bHasActiveInner()) return false;
+    CTypedValue started;
+    return bExecuteSqlAndFetch(u"SELECT @@in_transaction", 0, started, nullptr) && started.wideText() == u"0";
+}
+
+void CConnection::EndTableLocks() {
+    if (!holdsTableLocks_ || bInTransaction()) return;
+    holdsTableLocks_ = false;
+    // The transaction's answer stands: a connection that cannot unlock has lost its session, and the locks with it.
+    bExecuteSql(u"UNLOCK TABLES", nullptr);
 }
 
 }  // namespace korvan

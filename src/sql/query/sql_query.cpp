@@ -32,6 +32,7 @@ void CSqlQuery::Reset(bool keepMarkers) {
     hostTextCopied_.reset();
     if (!keepMarkers) markers_.Clear();
     rowLimit_ = rowOffset_ = kNoRowLimit;
+    locksRows_ = false;
 }
 
 void CSqlQuery::SetQueryKindFromMode(QueryMode mode) {

@@ -74,6 +74,9 @@ public:
     /// Whether a table wrote the text for one of its key cursors.
     bool bIsPrepared() const { return prepared_; }
     void SetPrepared(bool prepared) { prepared_ = prepared; }
+    /// Whether the rows that the SELECT reads must stay locked against other writers until the transaction ends.
+    bool bLocksRows() const { return locksRows_; }
+    void SetLocksRows(bool locks) { locksRows_ = locks; }
 
     // A table's fetch block: its size, and the rows before it. Only MySQL's text shows them.
 
@@ -215,6 +218,7 @@ private:
     bool direct_ = false;
     bool reversed_ = false;
     bool prepared_ = false;
+    bool locksRows_ = false;
     eStatementKind kind_ = SK_UNKNOWN;
     Ref<CTableStructure> structure_;
     /// How much of the host's text the translation has dealt with; nothing when no more is due.

@@ -54,6 +54,7 @@ void CSqlStatement::Reset() {
     table_.ReleaseResultsIfViewOf(*this);
     bLockCurrentRecord();
     applied_ = false;
+    rowsLocked_ = false;
     stale_ = false;
     if (cache_ && position_ != kNoRecord) formerRow_ = static_cast<int32_t>(position_);
     position_ = kNoRecord;
@@ -91,6 +92,7 @@ bool CSqlStatement::bExecuteQuery(ReadOptions options, CErrorState* error) {
     Reset();
     if (!query_ || query_->bIsEmpty()) return true;
     appliedFilter_ = FilterRef(filter_.get());
+    rowsLocked_ = query_->bLocksRows();
     return bExecute(options, error);
 }
 
@@ -116,7 +118,13 @@ bool CSqlStatement::bHasResult() const { return cache_ || (result_ && result_->b
 bool CSqlStatement::bHasPartialResult() const { return query_ && query_->nGetRowLimit() > 0; }
 
 bool CSqlStatement::bCanReuseResult() const {
-    return bHasResult() && !cache_ && !stale_ && !bHasPartialResult() && !bHasActiveKeySearch() && !bFilterHasChanged();
+    return bHasResult() && !cache_ && !stale_ && !bHasPartialResult() && !bHasActiveKeySearch() &&
+           !bFilterHasChanged() && !bLacksRowLocks();
+}
+
+bool CSqlStatement::bLocksRowsRead() const {
+    const bool forWriting = lockRequest_ == LockKind::Write || lockRequest_ == LockKind::ReadWrite;
+    return forWriting && pGetOwnerConnection().bInTransaction();
 }
 
 // The filter and the key search.
@@ -219,8 +227,8 @@ bool CSqlStatement::bCountByReading(int64_t& count, CErrorState* error) {
 
 bool CSqlStatement::bSelectRecordAsRead(CErrorState* error) {
     const Ref<CSqlQuery> condition = table_.pNewQuery();
-    return bBuildRowCondition(*condition, error) &&
-           bBuildSelect(*table_.pNewQuery(), {.condition = condition.get(), .findsRecord = true}, error) &&
+    const SelectRequest request{.condition = condition.get(), .findsRecord = true, .locksRows = bLocksRowsRead()};
+    return bBuildRowCondition(*condition, error) && bBuildSelect(*table_.pNewQuery(), request, error) &&
            bOpenResult({}, error);
 }
 

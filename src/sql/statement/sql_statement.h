@@ -35,6 +35,8 @@ struct SelectRequest {
     CSqlQuery* condition = nullptr;
     /// The condition names one record, which the offset of a query's LIMIT must not pass over.
     bool findsRecord = false;
+    /// The rows read are to stay locked against other writers until the transaction ends.
+    bool locksRows = false;
 };
 
 /// How a move through a result ended.
@@ -57,6 +59,10 @@ public:
     ReadOptions nGetReadOptions() const { return readOptions_; }
     void SetReadOptions(ReadOptions options) { readOptions_ = options; }
     void SetLockRequest(LockKind kind) { lockRequest_ = kind; }
+    /// Whether the lock asked for makes reads lock their rows: a lock for writing, inside a transaction.
+    bool bLocksRowsRead() const;
+    /// Whether such a read needs a new result, since this one holds no locks.
+    bool bLacksRowLocks() const { return bLocksRowsRead() && !rowsLocked_; }
 
     // The query.
     /// Closes the statement and gives it another query.
@@ -124,7 +130,8 @@ public:
     bool SetLockedRecord(const CRecord& record, CErrorState* error);
     /// Keeps the record and stops trusting the result.
     void bLockCurrentRecord();
-    /// Whether the result can be read again from either end: it is whole, current, and has the filter in force.
+    /// Whether the result can be read again from either end: it is whole, current, has the filter in force and the row
+    /// locks that reads ask for.
     bool bCanReuseResult() const;
 
     // The filter.
@@ -217,6 +224,8 @@ protected:
     LockKind lockRequest_ = LockKind::None;
     /// Whether a move was made in the present result.
     bool applied_ = false;
+    /// Whether the present result locked its rows.
+    bool rowsLocked_ = false;
     /// The index of the current row in the result, or in the cache when there is one.
     int64_t position_ = kNoRecord;
     /// The record's row among rows in memory that have been dropped since.
@@ -228,6 +237,7 @@ private:
     bool bWriteFromClause(const SelectRequest& request, CErrorState* error);
     bool bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error);
     bool bWriteWhere(CSqlQuery* condition);
+    bool bWriteRowLock(bool locks);
     /// Whether the table's query is a SELECT to which the condition, which may be null, can be added.
     bool bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const;
     bool bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error);

@@ -82,11 +82,20 @@ bool CSqlStatement::bBuildSelect(CSqlQuery& query, const SelectRequest& request,
     query.SetKind(SK_SELECT);
     query.SetSelectItemMode(CSqlQuery::kSelectForRead);
     if (table_.bIsQueryMode()) {
+        // Its rows may come from several tables, or from an expression.
+        if (request.locksRows)
+            return bRaise(ErrorId::RowsNotLocked, {ErrorSource::Statement, 25}, {table_.pGetTableName()}, error);
         for (const auto& item : layout().items()) query.AddSelectItem(*item);
         return bBuildSelectOnQuery(request, error);
     }
     query.bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT " : u"SELECT ");
-    return query.bAddSelectItems(layout(), error) && bWriteFromClause(request, error);
+    return query.bAddSelectItems(layout(), error) && bWriteFromClause(request, error) &&
+           bWriteRowLock(request.locksRows);
+}
+
+bool CSqlStatement::bWriteRowLock(bool locks) {
+    query_->SetLocksRows(locks);
+    return !locks || query_->bAppendSqlText(pGetOwnerConnection().pRowLockClause());
 }
 
 bool CSqlStatement::bWantsDistinct(ReadOptions options) const {

@@ -43,6 +43,12 @@ struct DatabaseTraits {
     /// The generic dialect counts on it, so without it a search on a nullable key cannot be trusted.
     bool sortsNullFirst;
     bool hasLockTable;
+    /// LOCK TABLE commits the transaction, and the lock outlasts it.
+    bool lockTableCommits;
+    /// What follows a table's name in LOCK TABLE to lock it for writing.
+    const char* writeLockMode;
+    /// Makes a connection give up after a second on a lock that another holds.
+    const char* shortLockWait;
     /// The generic dialect compares times through TO_CHAR.
     bool hasToChar;
     /// Otherwise a statement that changes the schema commits the transaction.
@@ -88,6 +94,9 @@ inline constexpr DatabaseTraits kSqlite{
     .reportsAutoIdWidth = false,
     .sortsNullFirst = true,
     .hasLockTable = false,
+    .lockTableCommits = false,
+    .writeLockMode = "",
+    .shortLockWait = nullptr,
     .hasToChar = false,
     .undoesSchemaChanges = true,
     .lowersBareNames = false,
@@ -120,6 +129,9 @@ inline constexpr DatabaseTraits kMariaDb{
     .reportsAutoIdWidth = true,
     .sortsNullFirst = true,
     .hasLockTable = true,
+    .lockTableCommits = true,
+    .writeLockMode = " WRITE",
+    .shortLockWait = "SET SESSION innodb_lock_wait_timeout = 1, SESSION lock_wait_timeout = 1",
     .hasToChar = true,
     .undoesSchemaChanges = false,
     .lowersBareNames = false,
@@ -153,6 +165,9 @@ inline constexpr DatabaseTraits kPostgreSql{
     .reportsAutoIdWidth = true,
     .sortsNullFirst = false,
     .hasLockTable = true,
+    .lockTableCommits = false,
+    .writeLockMode = " IN EXCLUSIVE MODE",
+    .shortLockWait = "SET lock_timeout = '1s'",
     .hasToChar = true,
     .undoesSchemaChanges = true,
     .lowersBareNames = true,
