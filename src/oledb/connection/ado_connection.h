@@ -74,6 +74,9 @@ public:
     /// Whether a backslash escapes in the literals of an ODBC source whose kind does not say so: MariaDB's driver, or
     /// MySQL's or DFSQL's when the keyword DSN or Driver names it.
     bool bHasGenericBackslashEscapes() const { return backslashEscapes_; }
+    /// Whether an ODBC source sorts NULL after every value although its dialect does not say so: PostgreSQL's driver,
+    /// also when the keyword DSN or Driver names it.
+    bool bOrdersNullLast() const { return nullsLast_; }
     /// Whether the provider is one that changes the process's C locale during its calls.
     bool bNeedsSpecialHandling() const { return specialHandling_; }
 
@@ -158,6 +161,7 @@ private:
     eDatabaseKind kind_ = DBK_UNKNOWN;
     eOdbcDriverKind odbcKind_ = ODK_NOT_DETECTED;  ///< detected for DBK_ODBC only
     bool backslashEscapes_ = false;
+    bool nullsLast_ = false;
     bool specialHandling_ = false;
 
     ComPtr<ado::_Connection> connection_;

@@ -37,8 +37,6 @@ struct DatabaseTraits {
     bool hasGuidType;
     /// Otherwise every automatic identifier is described as one of 4 bytes.
     bool reportsAutoIdWidth;
-    /// The generic dialect counts on it, so without it a search on a nullable key cannot be trusted.
-    bool sortsNullFirst;
     bool hasLockTable;
     /// The generic dialect compares times through TO_CHAR.
     bool hasToChar;
@@ -76,7 +74,6 @@ inline constexpr DatabaseTraits kSqlite{
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = false,
-    .sortsNullFirst = true,
     .hasLockTable = false,
     .hasToChar = false,
     .undoesSchemaChanges = true,
@@ -105,7 +102,6 @@ inline constexpr DatabaseTraits kMariaDb{
     .hasUnsignedIntegers = true,
     .hasGuidType = false,
     .reportsAutoIdWidth = true,
-    .sortsNullFirst = true,
     .hasLockTable = true,
     .hasToChar = true,
     .undoesSchemaChanges = false,
@@ -135,7 +131,6 @@ inline constexpr DatabaseTraits kPostgreSql{
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = true,
-    .sortsNullFirst = false,
     .hasLockTable = true,
     .hasToChar = true,
     .undoesSchemaChanges = true,
