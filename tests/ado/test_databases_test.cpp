@@ -11,7 +11,6 @@ TEST_P(TestDatabase, KeepsTextWholeAndInCodePointOrder) {
     sql().Run("CREATE TABLE t (s VARCHAR(10))");
     sql().Run("INSERT INTO t VALUES ('😀'), ('a '), ('é'), ('B'), ('a'), (NULL)");
     EXPECT_EQ(sql().Rows("SELECT s FROM t WHERE s IS NOT NULL ORDER BY s"), (Lines{"B", "a", "a ", "é", "😀"}));
-    EXPECT_EQ(sql().Rows("SELECT s FROM t ORDER BY s").front() == "NULL", traits().sortsNullFirst);
 }
 
 using TestServer = DatabaseTest;

@@ -103,6 +103,28 @@ TEST_P(Values, AreFoundByParameters) {
     }
 }
 
+// A database may guess a parameter's type from the text, which says nothing of it here, or says a narrower one.
+TEST_P(Values, KeepTheTypesTheyAreBoundWith) {
+    sql().Run("CREATE TABLE t (n INTEGER, d DATE, b BOOLEAN)");
+    sql().Run("INSERT INTO t VALUES (-5, '2024-02-29', TRUE), (7, '2024-03-01', FALSE)");
+    const struct {
+        std::string condition;
+        CVariant value;
+        Lines found;
+    } cases[] = {
+        {"n = -?", Int(5), {"-5"}},
+        {"n < ?", Decimal(u"3000000000"), {"-5", "7"}},
+        {"n > -?", Decimal(u"3000000000"), {"-5", "7"}},
+        {"n < ?", Decimal(u"-4.5"), {"-5"}},
+        {"d < ?", CVariant::FromDate(kLeapDay + kAfternoon), {"-5"}},
+        {"b = ?", CVariant::FromBool(true), {"-5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        EXPECT_EQ(Open("SELECT n FROM t WHERE " + c.condition + " ORDER BY n", {c.value}).Rest(), c.found);
+    }
+}
+
 TEST_P(Values, MomentsAreFoundByEscapedLiterals) {
     sql().Run(std::string("CREATE TABLE t (n INTEGER, m ") + traits().timestampType + ")");
     const CRows rows = Open("SELECT n, m FROM t");

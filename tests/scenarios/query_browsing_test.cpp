@@ -66,10 +66,11 @@ TEST_P(QueryBrowsing, AKeyOfAJoinedTableIsNeitherUniqueNorAlwaysThere) {
     ExpectOrder(repeated, u"name", {"1|abel", "1|bert"});
     ExpectOrder(repeated, u"id", {"1|abel", "1|bert"});
 
-    if (!traits().sortsNullFirst) return;
-    CHostTable outer =
-        Run("SELECT c.id + 0, s.id AS sold FROM customer c LEFT JOIN sale s ON buyer = c.id WHERE c.id > 2");
+    const std::string outerJoin = "SELECT c.id + 0, s.id AS sold FROM customer c LEFT JOIN sale s ON buyer = c.id";
+    CHostTable outer = Run(outerJoin + " WHERE c.id > 2");
     ExpectOrder(outer, u"sold", {"4|NULL", "5|NULL", "3|4"});
+    CHostTable ordered = Run(outerJoin + " WHERE c.id > 2 ORDER BY sold");
+    ExpectOrder(ordered, u"sold", {"4|NULL", "5|NULL", "3|4"}, ReadOption::QueryOrder);
 }
 
 TEST_P(QueryBrowsing, BlocksOfRowsJoinUp) {

@@ -301,7 +301,41 @@ TEST_P(Searching, AnOrOfTheHostStaysInsideTheRangeAndTheSearch) {
 }
 
 using SearchingAmongNulls = Searching;
-KV_ON_DATABASES_WITH(SearchingAmongNulls, sortsNullFirst);
+KV_ON_EVERY_DATABASE(SearchingAmongNulls);
+
+TEST_P(SearchingAmongNulls, ComeBeforeEveryValueInBrowsesSearchesAndPerMille) {
+    MakeTableOf({Column(u"K", IT_INT4).Key()}, "\"K\" INTEGER", {"20", "NULL", "40", "NULL", "10", "30"});
+    Ids ids;
+    for (bool inside = table->First(u"K"); inside; inside = table->Next(u"K")) ids.push_back(Id());
+    EXPECT_EQ(ids, (Ids{2, 4, 5, 1, 6, 3}));
+    ids.clear();
+    for (bool inside = table->Last(u"K"); inside; inside = table->Previous(u"K")) ids.push_back(Id());
+    EXPECT_EQ(ids, (Ids{3, 6, 1, 5, 4, 2}));
+
+    const struct {
+        CTypedValue value;
+        /// From the first and from the last; 0 is outside.
+        Ids landings;
+        /// After the search from the first.
+        int32_t perMille;
+    } cases[] = {
+        {CTypedValue::Null(HT_INT4), {2, 4}, 167},
+        {10, {5, 5}, 500},
+        {30, {6, 6}, 834},
+        {40, {3, 3}, 1000},
+        {25, {6, 1}, 834},
+        {5, {5, 4}, 500},
+        {50, {0, 3}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(TextOf(c.value)));
+        EXPECT_EQ(Landings(c.value), c.landings);
+        table->Search(u"K", c.value);
+        if (c.perMille >= 0) {
+            EXPECT_EQ(table->PerMille(u"K"), c.perMille);
+        }
+    }
+}
 
 TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
     const struct {
@@ -310,7 +344,7 @@ TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
         CTypedValue value;
     } cases[] = {
         {{u"K", IT_INT4}, "INTEGER", "0", "1", 1},
-        {{u"K", IT_BOOLEAN}, "BOOLEAN", "0", "1", 1},
+        {{u"K", IT_BOOLEAN}, "BOOLEAN", "FALSE", "TRUE", 1},
         {{u"K", IT_TEXT, 3}, "VARCHAR(3)", "''", "'a'", u"a"},
         {{u"K", IT_WTEXT, 3}, "VARCHAR(3)", "''", "'a'", u"a"},
     };

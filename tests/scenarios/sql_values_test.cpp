@@ -122,6 +122,37 @@ TEST_P(SqlValues, OfEveryHostTypeReachTheDatabaseBoundOrAsLiterals) {
     }
 }
 
+TEST_P(SqlValues, AreTakenWithTheTypesTheyAreGiven) {
+    RunSql("CREATE TABLE t1 (a INTEGER, s VARCHAR(10), d DATE, b BOOLEAN)");
+    RunSql("INSERT INTO t1 VALUES (-5, 'x', '2024-02-29', TRUE), (7, 'y', '2024-03-01', FALSE)");
+    const Bool32 truth = 1;
+    const struct {
+        std::u16string condition;
+        CTypedValue value;
+        std::u16string ids;
+    } cases[] = {
+        {u"a = -?", 5, u"-5"},
+        {u"a = -?", int64_t{-7}, u"7"},
+        {u"a < ?", int64_t{3000000000}, u"-5 7"},
+        {u"a > ?", int64_t{3000000000}, u""},
+        {u"a > -?", int64_t{3000000000}, u"-5 7"},
+        {u"a < ? + 1", ValueAs(HT_NUMERIC, u"-5.5"), u"-5"},
+        {u"s = ?", u"y", u"7"},
+        {u"d = ?", ValueAs(HT_DATE_W, u"20240301"), u"7"},
+        {u"d < ?", ValueAs(HT_DATETIME, u"20240229120000000"), u"-5"},
+        {u"b = ?", CTypedValue(HT_BOOLEAN, &truth, sizeof truth), u"-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.condition));
+        std::u16string ids;
+        EXPECT_NO_THROW({
+            CSqlResult result = session.Execute(u"SELECT a FROM t1 WHERE " + c.condition + u" ORDER BY a", {c.value});
+            while (result.Fetch()) ids += (ids.empty() ? u"" : u" ") + TextOf(result.Text(1));
+        });
+        EXPECT_EQ(ToUtf8(ids), ToUtf8(c.ids));
+    }
+}
+
 TEST_P(SqlValues, OfMegabytesComeBackWhole) {
     std::string bytes(3'000'001, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * i >> 3);

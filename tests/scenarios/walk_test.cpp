@@ -387,7 +387,7 @@ protected:
         const unsigned seed = rowCount + testing::UnitTest::GetInstance()->random_seed() * GTEST_FLAG_GET(shuffle);
         SCOPED_TRACE(std::to_string(rowCount) + " rows, seed " + std::to_string(seed) + " " + ToUtf8(extendedInfo));
         CHostConnection own(host, Definition(u"Walk", extendedInfo));
-        CWalk walk(own, std::size(kKeys) - (traits().sortsNullFirst ? 0 : 1), seed);
+        CWalk walk(own, std::size(kKeys), seed);
         walk.Start(CreateRows(walk, rowCount));
 
         for (int step = 0; (step < steps || walk.bInTransaction()) && !HasFailure(); ++step) {

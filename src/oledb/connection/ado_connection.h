@@ -77,6 +77,9 @@ public:
     /// Whether the ODBC driver is one of a database whose transactions take back changes of the schema: PostgreSQL's or
     /// SQLite's.
     bool bHasTransactionalDdl() const { return transactionalDdl_; }
+    /// Whether an ODBC source sorts NULL after every value although its dialect does not say so: PostgreSQL's driver,
+    /// also when the keyword DSN or Driver names it.
+    bool bOrdersNullLast() const { return nullsLast_; }
     /// Whether the provider is one that changes the process's C locale during its calls.
     bool bNeedsSpecialHandling() const { return specialHandling_; }
 
@@ -162,6 +165,7 @@ private:
     eOdbcDriverKind odbcKind_ = ODK_NOT_DETECTED;  ///< detected for DBK_ODBC only
     bool backslashEscapes_ = false;
     bool transactionalDdl_ = false;
+    bool nullsLast_ = false;
     bool specialHandling_ = false;
 
     ComPtr<ado::_Connection> connection_;

@@ -42,6 +42,7 @@ constexpr OdbcDriverName kOdbcDriverNames[] = {
     {u"Pervasive ODBC Client Interface", ODK_PERVASIVE},
     {u"IBM DB2 ODBC DRIVER", ODK_DB2},
     {u"DornbaseSQL", ODK_DFSQL},
+    {u"POSTGRESQL", ODK_POSTGRESQL},
 };
 
 constexpr char16_t kOdbcDataSourcesKey[] = u"Software\\ODBC\\ODBC.INI\\ODBC Data Sources";
@@ -157,13 +158,14 @@ void CAdoConnection::DetectOdbcDriverKind() {
     odbcKind_ = nKindOfOdbcDriver(driverName);
     specialHandling_ = odbcKind_ == ODK_PERVASIVE || odbcKind_ == ODK_DB2;
 
-    // Only a registered data source chooses the dialect, but literals must be safe however the driver was named.
+    // Only a registered data source chooses the dialect, but literals and orders must be right however the driver was
+    // named.
     if (driverName.empty()) driverName = DriverOfOdbcKeywords(description_.provider + u';' + description_.extendedInfo);
     const eOdbcDriverKind named = nKindOfOdbcDriver(driverName);
     backslashEscapes_ =
         odbcKind_ == ODK_OTHER && (named == ODK_MYSQL || named == ODK_DFSQL || bContainsNoCase(driverName, u"MARIADB"));
-    transactionalDdl_ =
-        odbcKind_ == ODK_OTHER && (bContainsNoCase(driverName, u"POSTGRES") || bContainsNoCase(driverName, u"SQLITE"));
+    nullsLast_ = bSortsNullLastUnasked(named);
+    transactionalDdl_ = named == ODK_POSTGRESQL || (named == ODK_OTHER && bContainsNoCase(driverName, u"SQLITE"));
 }
 
 CWideString CAdoConnection::BuildConnectionString() const {

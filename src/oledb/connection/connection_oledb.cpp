@@ -103,6 +103,7 @@ bool CConnectionOledb::bEnsureOpen(CErrorState* error) {
 void CConnectionOledb::OnAdoConnectionOpen() {
     SetSqlDialectFromKind(ado_->nGetDatabaseKind(), ado_->nGetOdbcDriverKind());
     SetBackslashEscapes(ado_->bHasGenericBackslashEscapes());
+    SetNullsFirstAsked(ado_->bOrdersNullLast());
     const ProviderLiterals& literals = ado_->GetProviderLiterals();
     SetQuotes({literals.quotePrefix, literals.quoteSuffix});
     SetLikeTexts({literals.likePercent, literals.likeUnderscore, literals.escapePercentPrefix,

@@ -166,8 +166,10 @@ public:
     /// Jet, ISAM or ACE through their own providers, which is narrower than SQLD_ACCESS.
     virtual bool bIsAccessFamily() const { return false; }
     bool bIsDialectSqlServer() const { return dialect_ == SQLD_SQLSERVER; }
-    /// Also tells whether NULL sorts before every value.
+    /// Also tells whether NULL sorts before every value, which the SQL makes sure of where the database would not.
     bool bIsNotOracleDialect() const { return dialect_ != SQLD_ORACLE; }
+    /// Whether an ORDER BY term must ask for NULL before every value (after them when it is descending).
+    bool bAsksNullsFirst() const { return nullsFirstAsked_; }
     /// Whether a SELECT may read from a query in parentheses.
     bool bDialectSupportsSubquery() const;
     /// What ends a SELECT that locks the rows it reads until the transaction ends; empty where the dialect has nothing
@@ -247,6 +249,8 @@ protected:
     void SetSqlDialectFromKind(eDatabaseKind kind, eOdbcDriverKind driver) { dialect_ = nDialectOfKind(kind, driver); }
     /// For a server that treats backslashes as MySQL does although its dialect is the generic one, such as MariaDB.
     void SetBackslashEscapes(bool escapes) { backslashEscapes_ = escapes; }
+    /// For a server that sorts NULL after every value although its dialect is the generic one, such as PostgreSQL.
+    void SetNullsFirstAsked(bool asked) { nullsFirstAsked_ = asked; }
     void SetQuotes(IdentifierQuotes quotes);
     void SetLikeTexts(LikeTexts texts) { likeTexts_ = std::move(texts); }
 
@@ -276,6 +280,7 @@ private:
     uint32_t textCodePage_ = kSqlTextNoCodePage;
     eSqlDialect dialect_ = SQLD_GENERIC;
     bool backslashEscapes_ = false;
+    bool nullsFirstAsked_ = false;
     CWideString openingQuote_;
     CWideString closingQuote_;
     LikeTexts likeTexts_;

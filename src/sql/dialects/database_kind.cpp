@@ -34,4 +34,6 @@ eSqlDialect nDialectOfKind(eDatabaseKind kind, eOdbcDriverKind driver) {
     }
 }
 
+bool bSortsNullLastUnasked(eOdbcDriverKind driver) { return driver == ODK_POSTGRESQL; }
+
 }  // namespace korvan

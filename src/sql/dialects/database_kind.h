@@ -35,9 +35,14 @@ enum eOdbcDriverKind : uint32_t {
     ODK_PERVASIVE = 8,
     ODK_DB2 = 9,
     ODK_DFSQL = 10,
+    ODK_POSTGRESQL = 11,
 };
 
 /// `driver` counts for DBK_ODBC only.
 eSqlDialect nDialectOfKind(eDatabaseKind kind, eOdbcDriverKind driver);
+
+/// Whether the database sorts NULL after every value although the driver writes the generic SQL for it, which takes
+/// NULL to come first. Its ORDER BY terms must then say where NULL goes.
+bool bSortsNullLastUnasked(eOdbcDriverKind driver);
 
 }  // namespace korvan

@@ -222,13 +222,17 @@ bool CSqlStatement::bWriteOrderByForKey(const SelectRequest& request, CErrorStat
 }
 
 void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending) {
-    const size_t count = std::min<size_t>(terms.size(), pGetOwnerConnection().nMaxIdentifierLength());
+    const CConnection& connection = pGetOwnerConnection();
+    const size_t count = std::min<size_t>(terms.size(), connection.nMaxIdentifierLength());
     for (size_t i = written; i < count && !bOrderIsUnique(terms.first(i)); ++i) {
         query_->bAppendSqlText(i == 0 ? u"\r\nORDER BY " : u",");
         std::u16string position = u" ";
         AppendInt(position, terms[i].item->nGetColumnIndex() + 1);
         query_->bAppendSqlText(position + u" ");
-        if (terms[i].descending == ascending) query_->bAppendSqlText(u" DESC");
+        const bool descending = terms[i].descending == ascending;
+        if (descending) query_->bAppendSqlText(u" DESC");
+        // The conditions that go on from a record take NULL to come first.
+        if (connection.bAsksNullsFirst()) query_->bAppendSqlText(descending ? u" NULLS LAST" : u" NULLS FIRST");
     }
 }
 

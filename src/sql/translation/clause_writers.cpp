@@ -136,11 +136,17 @@ bool CQueryTranslator::bWriteAssignments() {
 }
 
 bool CQueryTranslator::bWriteOrderBy(bool keepDirection) {
+    const bool asksNulls = connection_.bAsksNullsFirst();
     for (const QuerySortEntry& entry : structure_.sortEntries()) {
         if (!bWriteSortTerm(entry)) return false;
-        if (keepDirection) continue;
-        if (entry.directionRange.bIsPresent()) copied_ = nBehind(entry.directionRange);
-        Append(entry.descending ? u" ASC" : u" DESC");
+        if (!keepDirection) {
+            if (entry.directionRange.bIsPresent()) copied_ = nBehind(entry.directionRange);
+            Append(entry.descending ? u" ASC" : u" DESC");
+        } else if (asksNulls && entry.directionRange.bIsPresent() && !bCopyUpTo(nBehind(entry.directionRange))) {
+            return false;
+        }
+        // The driver goes on from a record as if NULL came first, so the rows must come in that order.
+        if (asksNulls) Append(entry.descending == keepDirection ? u" NULLS LAST" : u" NULLS FIRST");
     }
     return !clauses_.orderBy.bIsPresent() || bCopyUpTo(nBehind(clauses_.orderBy));
 }

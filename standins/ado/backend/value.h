@@ -31,6 +31,8 @@ struct ValueView {
     int64_t integer = 0;
     double real = 0;
     std::string_view data;
+    /// An integer that stands for a boolean, which a typed database does not take for a number.
+    bool isBoolean = false;
 
     bool bIsNull() const { return kind == ValueKind::Null; }
 };
@@ -40,15 +42,17 @@ struct Value {
     int64_t integer = 0;
     double real = 0;
     std::string data;
+    bool isBoolean = false;
 
     static Value Integer(int64_t number) { return {ValueKind::Integer, number}; }
+    static Value Boolean(bool truth) { return {ValueKind::Integer, truth, 0, {}, true}; }
     static Value Real(double number) { return {ValueKind::Real, 0, number}; }
     static Value Decimal(std::string_view digits) { return {ValueKind::Decimal, 0, 0, std::string(digits)}; }
     static Value Moment(std::string_view text) { return {ValueKind::Moment, 0, 0, std::string(text)}; }
     static Value Text(std::string_view text) { return {ValueKind::Text, 0, 0, std::string(text)}; }
     static Value Bytes(std::string_view bytes) { return {ValueKind::Bytes, 0, 0, std::string(bytes)}; }
 
-    operator ValueView() const { return {kind, integer, real, data}; }
+    operator ValueView() const { return {kind, integer, real, data, isBoolean}; }
 };
 
 class CRowArena;

@@ -144,7 +144,7 @@ Value DecimalValue(const VARIANT& variant) {
 
 /// Goes through a decimal, which holds both signed and unsigned numbers of 64 bits.
 Value IntegerValue(const VARIANT& variant, DataTypeEnum type) {
-    if (type == adBoolean || variant.vt == VT_BOOL) return Value::Integer(Changed(variant, VT_BOOL).boolVal != 0);
+    if (type == adBoolean || variant.vt == VT_BOOL) return Value::Boolean(Changed(variant, VT_BOOL).boolVal != 0);
     if (type == adInteger && variant.vt == VT_I4) return Value::Integer(variant.lVal);
     const bool isReal = variant.vt == VT_R4 || variant.vt == VT_R8;
     DECIMAL number = (isReal ? Changed(Changed(variant, VT_I8), VT_DECIMAL) : Changed(variant, VT_DECIMAL)).decVal;

@@ -66,6 +66,12 @@ struct Binding {
     SQLLEN length;
 };
 
+void RefuseOtherCount(size_t parameterCount, size_t markerCount) {
+    if (parameterCount != markerCount) {
+        throw CProviderError(ado::kDbParameterNotOptional, "The parameters do not match the markers.", "07002");
+    }
+}
+
 Binding BindingOf(const ValueView& value) {
     const char* data = value.data.empty() ? "" : value.data.data();
     const auto length = static_cast<SQLLEN>(value.data.size());
@@ -76,6 +82,20 @@ Binding BindingOf(const ValueView& value) {
         case ValueKind::Bytes: return {SQL_C_BINARY, SQL_LONGVARBINARY, data, length};
         default: RefuseZeros(value.data); return {SQL_C_CHAR, SQL_VARCHAR, data, length};
     }
+}
+
+/// A time of day, on Automation's day zero or alone, is left for the database to take as its column's type.
+SQLSMALLINT nTypeOfMoment(std::string_view moment) {
+    if (moment.starts_with(kDayZero) || moment.find('-') == moment.npos) return SQL_VARCHAR;
+    return moment.find(':') == moment.npos ? SQL_TYPE_DATE : SQL_TYPE_TIMESTAMP;
+}
+
+Binding TypedBindingOf(const ValueView& value) {
+    Binding binding = BindingOf(value);
+    if (value.kind == ValueKind::Decimal) binding.sqlType = SQL_DECIMAL;
+    if (value.kind == ValueKind::Integer && value.isBoolean) binding.sqlType = SQL_BIT;
+    if (value.kind == ValueKind::Moment) binding.sqlType = nTypeOfMoment(value.data);
+    return binding;
 }
 
 }  // namespace
@@ -143,8 +163,11 @@ void COdbcConnection::SetAutoCommit(bool on) {
 
 void COdbcConnection::EndTransaction(SQLSMALLINT completion) { bCheck(SQLEndTran(SQL_HANDLE_DBC, get(), completion)); }
 
-void COdbcStatement::ExecuteDirect(std::string_view sql) {
+void COdbcStatement::ExecuteDirect(std::string_view sql, std::span<const ValueView> parameters,
+                                   std::optional<size_t> markerCount) {
     RefuseZeros(sql);
+    if (markerCount) RefuseOtherCount(parameters.size(), *markerCount);
+    BindParameters(parameters, /*typed=*/true);
     foundNoData_ = !bCheck(SQLExecDirect(get(), OdbcText(sql.data()), static_cast<SQLINTEGER>(sql.size())));
 }
 
@@ -157,18 +180,20 @@ void COdbcStatement::Prepare(std::string_view sql) {
 }
 
 void COdbcStatement::Execute(std::span<const ValueView> parameters) {
-    if (parameters.size() != markerCount_) {
-        throw CProviderError(ado::kDbParameterNotOptional, "The parameters do not match the markers.", "07002");
-    }
+    RefuseOtherCount(parameters.size(), markerCount_);
+    BindParameters(parameters, /*typed=*/false);
+    foundNoData_ = !bCheck(SQLExecute(get()));
+}
+
+void COdbcStatement::BindParameters(std::span<const ValueView> parameters, bool typed) {
     lengths_.resize(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
-        const Binding binding = BindingOf(parameters[i]);
+        const Binding binding = typed ? TypedBindingOf(parameters[i]) : BindingOf(parameters[i]);
         lengths_[i] = binding.length;
         bCheck(SQLBindParameter(get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, binding.cType,
                                 binding.sqlType, std::max<SQLLEN>(binding.length, 1), 0,
                                 const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0), &lengths_[i]));
     }
-    foundNoData_ = !bCheck(SQLExecute(get()));
 }
 
 size_t COdbcStatement::nGetColumnCount() const {
@@ -269,7 +294,8 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 void COdbcStatement::Reset() noexcept {
     foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
-    if (markerCount_ > 0) SQLFreeStmt(get(), SQL_RESET_PARAMS);
+    if (!lengths_.empty()) SQLFreeStmt(get(), SQL_RESET_PARAMS);
+    lengths_.clear();
 }
 
 void COdbcStatement::Unbind() noexcept {

@@ -65,7 +65,10 @@ class COdbcStatement : public COdbcHandle {
 public:
     explicit COdbcStatement(const COdbcConnection& connection) : COdbcHandle(SQL_HANDLE_STMT, &connection) {}
 
-    void ExecuteDirect(std::string_view sql);
+    /// Runs `sql` unprepared, with each parameter bound with the SQL type of what it stands for. Throws when
+    /// `markerCount` is given and is not the number of parameters; without it, the driver alone may see that.
+    void ExecuteDirect(std::string_view sql, std::span<const ValueView> parameters = {},
+                       std::optional<size_t> markerCount = {});
     void Prepare(std::string_view sql);
     /// Runs the prepared statement. Throws unless there is a parameter for each marker.
     void Execute(std::span<const ValueView> parameters);
@@ -107,11 +110,15 @@ public:
     void Reset() noexcept;
 
 private:
+    /// `typed` gives booleans, decimals, dates and date-times SQL types of their own, where otherwise a database may
+    /// take them for whatever the text compares them with.
+    void BindParameters(std::span<const ValueView> parameters, bool typed);
     void Unbind() noexcept;
 
     /// A write that touched no row opens no cursor, even if it was to answer rows.
     bool foundNoData_ = false;
     size_t markerCount_ = 0;
+    /// One for each bound parameter.
     std::vector<SQLLEN> lengths_;
     std::vector<BoundColumn> bound_;
 };

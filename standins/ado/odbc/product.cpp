@@ -19,6 +19,7 @@ constexpr ProductTraits kSqlite{
     .sameFractionSql = "CAST(@ + 0.0 AS TEXT) = CAST(? + 0.0 AS TEXT)",
     .updateCanReturn = true,
     .failureAbortsTransaction = false,
+    .preparesTypedParameters = true,
 };
 
 constexpr ProductTraits kMariaDb{
@@ -32,6 +33,7 @@ constexpr ProductTraits kMariaDb{
     .sameFractionSql = "@ = ?",
     .updateCanReturn = false,
     .failureAbortsTransaction = false,
+    .preparesTypedParameters = true,
 };
 
 constexpr ProductTraits kPostgreSql{
@@ -45,6 +47,7 @@ constexpr ProductTraits kPostgreSql{
     .sameFractionSql = "@ = ?",
     .updateCanReturn = true,
     .failureAbortsTransaction = true,
+    .preparesTypedParameters = false,
 };
 
 }  // namespace

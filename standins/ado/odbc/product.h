@@ -26,6 +26,9 @@ struct ProductTraits {
     std::string_view sameFractionSql;
     bool updateCanReturn;
     bool failureAbortsTransaction;
+    /// Otherwise its driver has the server guess the types of a prepared statement's parameters from the text alone, so
+    /// that only a statement that runs unprepared takes them with the types they are bound with.
+    bool preparesTypedParameters;
 };
 
 /// The traits for ODBC's SQL_DBMS_NAME. Throws for any other database.

@@ -29,6 +29,14 @@ StatementKind KindOfStatement(std::string_view sql, Product product) {
                : StatementKind::Other;
 }
 
+/// None when the text cannot be split with certainty.
+std::optional<size_t> nCountMarkers(std::string_view sql, Product product) {
+    size_t count = 0;
+    CSqlScanner scanner(sql, product);
+    for (; !scanner.token().bIsLast(); scanner.Advance()) count += scanner.token().bIs('?') ? 1 : 0;
+    return scanner.token().kind == SqlToken::Kind::End ? std::optional(count) : std::nullopt;
+}
+
 bool bCanEndWithLimit(std::string_view sqliteQuery) {
     CSqlScanner scanner(sqliteQuery, Product::Sqlite);
     while (!scanner.token().bIsLast() && !scanner.token().bIsOneOf({"LIMIT", "VALUES"}) && !scanner.token().bIs(';'))
@@ -93,7 +101,11 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
     std::vector<ValueView> values(parameters.begin(), parameters.end());
     // A row limit would make MariaDB's driver change the text, and would spare PostgreSQL's nothing.
-    if (traits_.product != Product::Sqlite) return std::make_unique<COdbcResult>(*this, Run(sql, values), sql);
+    if (traits_.product != Product::Sqlite) {
+        const Preparation preparation =
+            traits_.preparesTypedParameters ? Preparation::WithParameters : Preparation::Never;
+        return std::make_unique<COdbcResult>(*this, Run(sql, values, preparation), sql);
+    }
 
     std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
     std::optional<std::string> translated = WithSqliteTimestamps(sql);
@@ -133,10 +145,16 @@ CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueVie
 CStatementLease COdbcSession::RunUnguarded(std::string_view sql, std::span<const ValueView> parameters,
                                            Preparation preparation) {
     if (broken_) throw CProviderError(E_FAIL, "The connection is broken; it must be closed.", "08S01");
-    const bool direct = parameters.empty() && preparation == Preparation::WithParameters;
+    const bool direct =
+        preparation == Preparation::Never || (parameters.empty() && preparation == Preparation::WithParameters);
     CStatementLease statement = statements_.Take(direct ? std::string_view() : sql);
     statement->reusable = false;
-    direct ? statement->ExecuteDirect(sql) : statement->Execute(parameters);
+    if (direct) {
+        statement->ExecuteDirect(sql, parameters,
+                                 parameters.empty() ? std::nullopt : nCountMarkers(sql, traits_.product));
+    } else {
+        statement->Execute(parameters);
+    }
     statement->reusable = true;
     return statement;
 }

@@ -40,8 +40,8 @@ public:
     /// 0 outside a transaction.
     int nGetTransactionLevel() const { return level_; }
 
-    /// Whether a statement without parameters is prepared, and kept for running again. One with parameters always is.
-    enum class Preparation { WithParameters, Always };
+    /// Whether a statement is prepared, and kept for running again: one with parameters, every one, or none.
+    enum class Preparation { WithParameters, Always, Never };
 
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
     CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {},

@@ -32,7 +32,8 @@ protected:
                       "[access]\nDriver=Microsoft Access Driver (*.mdb)\n"
                       "[psql]\nDriver=Pervasive ODBC Client Interface\n"
                       "[db2]\nDriver=IBM DB2 ODBC DRIVER - COPY1\n"
-                      "[df]\nDriver=DornbaseSQL\n");
+                      "[df]\nDriver=DornbaseSQL\n"
+                      "[pg]\nDriver=PostgreSQL Unicode(x64)\n");
     }
 
     /// Runs a SELECT with one parameter as the SQL functions do.
@@ -60,9 +61,9 @@ TEST_F(OdbcSources, HaveTheKindOfTheUsersDriverOrElseTheMachines) {
         eOdbcDriverKind kind;
         bool special = false;
     } cases[] = {
-        {u"both", ODK_ORACLE},   {u"two", ODK_SQLSERVER}, {u"my", ODK_MYSQL},
-        {u"maria", ODK_OTHER},   {u"access", ODK_ACCESS}, {u"psql", ODK_PERVASIVE, true},
-        {u"db2", ODK_DB2, true}, {u"df", ODK_DFSQL},      {u"absent", ODK_OTHER},
+        {u"both", ODK_ORACLE},   {u"two", ODK_SQLSERVER},        {u"my", ODK_MYSQL},      {u"maria", ODK_OTHER},
+        {u"access", ODK_ACCESS}, {u"psql", ODK_PERVASIVE, true}, {u"db2", ODK_DB2, true}, {u"df", ODK_DFSQL},
+        {u"pg", ODK_POSTGRESQL}, {u"absent", ODK_OTHER},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.source));
@@ -72,10 +73,10 @@ TEST_F(OdbcSources, HaveTheKindOfTheUsersDriverOrElseTheMachines) {
     }
 }
 
-TEST_F(OdbcSources, GetTheirBackslashesDoubledHoweverTheDriverIsNamed) {
+TEST_F(OdbcSources, GetTheirBackslashesDoubledAndNullsOrderedHoweverTheDriverIsNamed) {
     const struct {
         std::u16string source, extendedInfo;
-        bool doubled;
+        bool doubled, nullsFirstAsked = false;
     } cases[] = {
         {u"my", u"", true},
         {u"maria", u"", true},
@@ -85,12 +86,18 @@ TEST_F(OdbcSources, GetTheirBackslashesDoubledHoweverTheDriverIsNamed) {
         {u"", u"DSN={df}", true},
         {u"", u"Driver={SQL Server};Server=mysql", false},
         {u"access", u"Driver={MySQL ODBC 8.0}", false},
+        {u"pg", u"", false, true},
+        {u"", u"DSN=pg", false, true},
+        {u"", u"Driver={PostgreSQL ANSI};Server=a", false, true},
+        {u"access", u"Driver={PostgreSQL ANSI}", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.source + c.extendedInfo));
         const auto connection =
             pConnection({.provider = u"MSDASQL.Scripted", .dataSource = c.source, .extendedInfo = c.extendedInfo});
         ASSERT_TRUE(connection->bOpen(&error));
-        EXPECT_EQ(connection->bBackslashEscapes(), c.doubled) << ToUtf8(c.source + c.extendedInfo);
+        EXPECT_EQ(connection->bBackslashEscapes(), c.doubled);
+        EXPECT_EQ(connection->bAsksNullsFirst(), c.nullsFirstAsked);
     }
 }
 

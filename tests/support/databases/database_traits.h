@@ -40,8 +40,6 @@ struct DatabaseTraits {
     bool hasGuidType;
     /// Otherwise every automatic identifier is described as one of 4 bytes.
     bool reportsAutoIdWidth;
-    /// The generic dialect counts on it, so without it a search on a nullable key cannot be trusted.
-    bool sortsNullFirst;
     bool hasLockTable;
     /// LOCK TABLE commits the transaction, and the lock outlasts it.
     bool lockTableCommits;
@@ -92,7 +90,6 @@ inline constexpr DatabaseTraits kSqlite{
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = false,
-    .sortsNullFirst = true,
     .hasLockTable = false,
     .lockTableCommits = false,
     .writeLockMode = "",
@@ -127,7 +124,6 @@ inline constexpr DatabaseTraits kMariaDb{
     .hasUnsignedIntegers = true,
     .hasGuidType = false,
     .reportsAutoIdWidth = true,
-    .sortsNullFirst = true,
     .hasLockTable = true,
     .lockTableCommits = true,
     .writeLockMode = " WRITE",
@@ -163,7 +159,6 @@ inline constexpr DatabaseTraits kPostgreSql{
     .hasUnsignedIntegers = false,
     .hasGuidType = true,
     .reportsAutoIdWidth = true,
-    .sortsNullFirst = false,
     .hasLockTable = true,
     .lockTableCommits = false,
     .writeLockMode = " IN EXCLUSIVE MODE",
