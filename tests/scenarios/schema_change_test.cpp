@@ -10,6 +10,7 @@ namespace korvan::test {
 namespace {
 
 constexpr uint32_t kDdlInTransaction = 170234;
+constexpr uint32_t kStatementWouldCommit = 170235;
 
 Ref<ITableDesc> Orders(std::u16string_view physicalName = u"orders") {
     return DeclareTable(
@@ -85,6 +86,45 @@ TEST_P(SchemaChange, InsideATransactionIsRefusedWhereItWouldCommitTheTransaction
     EXPECT_TRUE(bTableExists("orders"));
     kept.Drop();
     EXPECT_FALSE(bTableExists("kept"));
+}
+
+TEST_P(SchemaChange, SentAsSqlInsideATransactionIsRefusedWhereItWouldCommitTheTransaction) {
+    RunSql("CREATE TABLE kept (id INTEGER PRIMARY KEY, name VARCHAR(10))");
+    const bool onMySql = traits().name == std::string_view("mariadb");
+    const struct {
+        std::u16string sql;
+        bool commits;
+    } statements[] = {
+        {u"CREATE TABLE orders (id INTEGER)", true},
+        {u"  /* made by hand */ create table orders (id INTEGER)", true},
+        {u"ALTER TABLE kept ADD extra INTEGER", true},
+        {u"DROP TABLE kept", true},
+        {u"LOCK TABLES kept WRITE", true},
+        {u"CREATE TEMPORARY TABLE scratch (id INTEGER)", false},
+    };
+    CSqlSession session(connection);
+    for (const auto& s : statements) {
+        const std::string what = ToUtf8(s.sql);
+        // Elsewhere a lock of tables is no change of the schema, and it is the driver's own business.
+        if (!onMySql && s.sql.starts_with(u"LOCK")) continue;
+        session.Begin();
+        session.Execute(u"INSERT INTO kept VALUES (1, 'unsure')");
+        if (traits().undoesSchemaChanges || !s.commits) {
+            session.Execute(s.sql);
+        } else {
+            EXPECT_EQ(FailureOf([&] { session.Execute(s.sql); }).code, kStatementWouldCommit) << what;
+            // Refused, it committed nothing.
+            EXPECT_EQ(RowsOf("SELECT id FROM kept"), Lines{}) << what;
+        }
+        session.Rollback();
+        EXPECT_EQ(RowsOf("SELECT id FROM kept"), Lines{}) << what;
+        EXPECT_TRUE(bTableExists("kept")) << what;
+        EXPECT_FALSE(bTableExists("orders")) << what;
+    }
+
+    // Outside a transaction the statement runs.
+    session.Execute(u"CREATE TABLE orders (id INTEGER)");
+    EXPECT_TRUE(bTableExists("orders"));
 }
 
 TEST_P(SchemaChange, ATableWhoseUniqueIndexCannotBeMadeIsNotLeftBehind) {

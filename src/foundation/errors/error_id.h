@@ -100,6 +100,7 @@ enum class ErrorId : uint32_t {
     LockWouldCommit = 170232,   ///< what follows LOCK TABLE
     RowsNotLocked = 170233,     ///< table
     DdlInTransaction = 170234,  ///< table
+    StatementWouldCommit = 170235,
 
     // The runtime that loaded the driver.
     RuntimeServiceMissing = 170242,   ///< service number

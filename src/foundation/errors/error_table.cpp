@@ -207,6 +207,7 @@ constexpr ErrorDefinition gstErrorDef[] = {
     Row(ErrorId::LockWouldCommit, 9703),
     Row(ErrorId::RowsNotLocked, 9704),
     Row(ErrorId::DdlInTransaction, 9705),
+    Row(ErrorId::StatementWouldCommit, 9706),
     Row(ErrorId::RuntimeServiceMissing, 9713),
     Row(ErrorId::RuntimeFunctionMissing, 9714),
 };

@@ -262,6 +262,12 @@ constexpr MessageRow kMessages[] = {
      u"transacción.",
      u"Impossible de créer ou de supprimer <%1> pendant une transaction : la base de données validerait la "
      u"transaction."},
+    {9706, 3,
+     u"This statement cannot run while a transaction is open: the database would commit the transaction first.",
+     u"Esta instrucción no puede ejecutarse mientras hay una transacción abierta: la base de datos validaría antes la "
+     u"transacción.",
+     u"Cette instruction ne peut pas s'exécuter pendant une transaction : la base de données validerait d'abord la "
+     u"transaction."},
     {9713, 0, u"The runtime that loaded this module lends it no service %1!u!, without which it cannot work.",
      u"El entorno que cargó este módulo no le presta el servicio %1!u!, sin el cual no puede funcionar.",
      u"L'environnement qui a chargé ce module ne lui prête pas le service %1!u!, sans lequel il ne peut pas "

@@ -139,6 +139,9 @@ public:
     Ref<CTransactionChain> pNewTransactionChain();
     /// Whether a statement that changes the schema first commits the open transaction, as on MySQL and Oracle.
     bool bDdlCommitsTransaction() const { return dialect_ == SQLD_MYSQL || dialect_ == SQLD_ORACLE; }
+    /// Whether running the host's `sql` now would commit the open transaction before it runs: a change of the schema,
+    /// or on MySQL a lock of tables, while a transaction is open on a database whose schema changes commit it.
+    bool bWouldCommitTransaction(std::u16string_view sql) const;
     /// Whether a rollback takes back a change of the schema.
     virtual bool bUndoesDdl() const { return false; }
     /// Runs `change`, which changes the schema and answers whether all of it was made. Where a rollback can take it

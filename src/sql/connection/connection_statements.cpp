@@ -1,4 +1,6 @@
 // The statements that a connection runs by itself, each through a result cursor of its own.
+#include <algorithm>
+
 #include "datamodel/results/result_cursor.h"
 #include "datamodel/transactions/transaction_chain.h"
 #include "foundation/errors/raise.h"
@@ -6,6 +8,7 @@
 #include "korvan/typed_value.h"
 #include "sql/connection/connection.h"
 #include "sql/functions/sql_connection.h"
+#include "sql/query/sql_scanner.h"
 
 namespace korvan {
 namespace {
@@ -15,7 +18,32 @@ Ref<CSqlResultCursor> pNewCursor(CConnection& connection) {
     return functions ? functions->pNewResultCursor(connection) : nullptr;
 }
 
+/// The first words of the statements that commit the open transaction where schema changes commit.
+constexpr struct {
+    std::u16string_view word;
+    bool onOracle;
+} kCommittingStatements[] = {
+    {u"ALTER", true}, {u"CREATE", true}, {u"DROP", true},    {u"RENAME", true}, {u"TRUNCATE", true},
+    {u"GRANT", true}, {u"REVOKE", true}, {u"COMMENT", true}, {u"LOCK", false},
+};
+
+/// What follows the first word of those that leave the transaction open: MySQL's temporary tables, and Oracle's
+/// settings of the session and the system.
+constexpr std::u16string_view kNonCommittingSecondWords[] = {u"TEMPORARY", u"SESSION", u"SYSTEM"};
+
 }  // namespace
+
+bool CConnection::bWouldCommitTransaction(std::u16string_view sql) const {
+    if (!bDdlCommitsTransaction() || !bInTransaction()) return false;
+    const std::vector<SqlToken> tokens = ScanSqlTokens(*this, sql);
+    if (tokens.empty()) return false;
+    const auto commits = [&](const auto& row) {
+        return tokens[0].bIs(row.word) && (row.onOracle || dialect_ != SQLD_ORACLE);
+    };
+    if (std::ranges::none_of(kCommittingStatements, commits)) return false;
+    return tokens.size() < 2 ||
+           std::ranges::none_of(kNonCommittingSecondWords, [&](auto word) { return tokens[1].bIs(word); });
+}
 
 bool CConnection::bExecuteSql(std::u16string_view sql, CErrorState* error) {
     const Ref<CSqlResultCursor> cursor = pNewCursor(*this);

@@ -90,6 +90,10 @@ Bool32 CSqlConnection::nExecute(uint32_t* result, uint32_t connection, const cha
                                 const SqlTextParameters* parameters, uint32_t, IErrorState** out) {
     *result = 0;
     return RunOnConnection(connection, UnknownNumber::HandEmptyState, out, [&](CConnection& found, CErrorState& error) {
+        // Refused, it commits nothing, and the host's rollback still takes back the whole transaction.
+        if (found.bWouldCommitTransaction(TextView(sql))) {
+            return bFail(&error, {ErrorId::StatementWouldCommit, {ErrorSource::SqlConnection, 5}}, &found);
+        }
         Ref<CSqlResultCursor> cursor;
         if (!bOpenResultCursor(cursor, found, TextView(sql), parameters, &error)) return false;
         if (!cursor) return true;
