@@ -148,7 +148,7 @@ TEST_P(Decimals, WrittenByAnotherProgramAreReadExactlyOrRefused) {
             ASSERT_TRUE(result.Fetch());
             EXPECT_EQ(TextOf(result.Text(1)), c.value);
         } else {
-            FailureOf([&] { table.Search(u"id", 1) && table.Get(u"v").bIsNull(); });
+            EXPECT_EQ(FailureOf([&] { table.Search(u"id", 1) && table.Get(u"v").bIsNull(); }).table, ToUtf16(name));
             FailureOf([&] { result.Fetch() && result.Text(1).bIsNull(); });
         }
     }
