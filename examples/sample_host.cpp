@@ -1,5 +1,6 @@
-// A host program from start to end: it loads the driver, connects, creates two tables, writes, browses and searches
-// them, runs SQL, rolls a transaction back, handles an error and browses a join. Then it drops its tables.
+// A host program from start to end: it loads the driver, connects, creates two tables (and with the first its database,
+// when that does not exist yet), writes, browses and searches them, runs SQL, rolls a transaction back, handles an
+// error and browses a join. Then it drops its tables.
 //
 //     kv_sample_host --data-source NAME [--database NAME] [--user NAME]      the password is in KV_PASSWORD
 #include <cstdio>
@@ -37,9 +38,11 @@ void PrintCustomer(CHostTable& customers) { PrintRecord(customers, {u"id", u"nam
 /// A table that this run creates under a name of its own, and drops again.
 class CScratchTable : public CHostTable {
 public:
-    /// The program knows the table as `name`; the data source knows it by its physical name.
-    CScratchTable(CHostConnection& connection, const char16_t* name, std::vector<Column> columns)
-        : CHostTable(connection, DeclareTable(name, std::move(columns), UnusedName(connection))) {
+    /// The program knows the table as `name`; the data source knows it by its physical name. A database that does not
+    /// exist yet holds no table, so there every name is free, and creating the table creates the database.
+    CScratchTable(CHostConnection& connection, const char16_t* name, std::vector<Column> columns,
+                  bool databaseExists = true)
+        : CHostTable(connection, DeclareTable(name, std::move(columns), UnusedName(connection, databaseExists))) {
         OpenOrCreate();  // Create would replace a table of that name; this never does.
     }
 
@@ -54,10 +57,10 @@ public:
     std::u16string physicalName() const { return description().pszGetPhysicalName(); }
 
 private:
-    static std::u16string UnusedName(CHostConnection& connection) {
+    static std::u16string UnusedName(CHostConnection& connection, bool databaseExists) {
         for (std::random_device random;;) {
             const std::u16string name = FromUtf8("kv_sample_" + std::to_string(random()));
-            if (!connection.bTableExists(name.c_str())) return name;
+            if (!databaseExists || !connection.bTableExists(name.c_str())) return name;
         }
     }
 };
@@ -150,18 +153,39 @@ void BrowseJoin(CHostConnection& connection, CHostTable& customers, CHostTable& 
     }
 }
 
+/// The error of a data source that cannot be opened, whether its database is missing or its server refuses.
+constexpr uint32_t kDataSourceCannotBeOpened = 170124;
+
+/// Opens the connection and holds it, or answers false when the data source cannot be opened.
+bool bConnect(CHostConnection& connection) {
+    try {
+        connection.Connect();
+        return true;
+    } catch (const DriverError& error) {
+        if (error.code != kDataSourceCannotBeOpened) throw;
+        return false;
+    }
+}
+
 void Tour(const ConnectionDefinition& definition) {
     // On Windows, leave this out to go through the system's own ADO.
     const adostandin::CAdoClasses adoOverOdbc;
 
     CHost host;
     CHostConnection connection(host, definition);
-    connection.Connect();
-    std::puts("Connected.");
+    // The driver creates a missing database with the first table that is created on it, never on a connect. When the
+    // data source cannot be opened for another reason, creating the table fails and says why.
+    const bool databaseExists = bConnect(connection);
     {
         CScratchTable customers(connection, u"Customer",
                                 {Column(u"id", IT_AUTO_ID4).Primary(), Column(u"name", IT_WTEXT, 40).Unique().NotNull(),
-                                 Column(u"city", IT_WTEXT, 40).Key()});
+                                 Column(u"city", IT_WTEXT, 40).Key()},
+                                databaseExists);
+        if (!databaseExists) {
+            connection.Connect();
+            std::puts("Created the database.");
+        }
+        std::puts("Connected.");
         CScratchTable invoices(
             connection, u"Invoice",
             {Column(u"id", IT_AUTO_ID4).Primary(), Column(u"customer", IT_INT4).Key(), Column(u"amount", IT_CURRENCY)});
