@@ -306,5 +306,41 @@ TEST_P(ColumnValues, OfTheTypesCreatedThroughSqlAreWhatAnotherProgramWritesOrRea
                  {{CTypedValue(u""), "''", u""}, {CTypedValue(u"ł'\\"), Text("l'\\"), u"l'\\"}}}});
 }
 
+TEST_P(ColumnValues, ThatTheirItemCannotHoldAreRefusedNotChanged) {
+    const struct {
+        Column column;
+        std::string literal;
+    } cases[] = {
+        {Column(u"i1", IT_INT1), "128"},
+        {Column(u"u1", IT_UINT1), "-1"},
+        {Column(u"u2", IT_UINT2), "65536"},
+        {Column(u"u4", IT_UINT4), "4294967296"},
+        {Column(u"money", IT_CURRENCY), "999999999999999999"},
+        {Column(u"r4", IT_REAL4), "1e39"},
+    };
+    std::vector<Column> columns{Column(u"id", IT_INT4).Primary()};
+    for (const auto& c : cases) columns.push_back(c.column);
+    CHostTable table(connection, DeclareTable(u"beyond", columns));
+    table.Create();
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(&c - cases);
+        SCOPED_TRACE(c.literal);
+        try {
+            sql().Run("INSERT INTO beyond (id, " + ToUtf8(c.column.name) + ") VALUES (" + id + ", " + c.literal + ")");
+        } catch (const std::exception&) {
+            continue;  // The database's own column cannot hold it either.
+        }
+        // However the database keeps it, the item cannot hold it.
+        EXPECT_THROW(
+            {
+                table.Search(u"id", static_cast<int32_t>(&c - cases));
+                table.Get(c.column.name.c_str());
+            },
+            DriverError);
+        table.Close();
+        table.Open();
+    }
+}
+
 }  // namespace
 }  // namespace korvan::test
