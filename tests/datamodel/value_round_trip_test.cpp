@@ -107,7 +107,7 @@ TEST_F(ValueRoundTrip, LosesNothing) {
     }
 }
 
-TEST_F(ValueRoundTrip, SendsEmptyDatesAndBytesAsNull) {
+TEST_F(ValueRoundTrip, SendsEmptyDatesAsNullButEmptyBytesAsBytes) {
     const std::pair<Column, CTypedValue> cases[] = {
         {Of(IT_DATE), CTypedValue(HT_DATE)},
         {Of(IT_DATETIME), CTypedValue(HT_DATETIME)},
@@ -117,7 +117,13 @@ TEST_F(ValueRoundTrip, SendsEmptyDatesAndBytesAsNull) {
         Build({column});
         ASSERT_TRUE(Item(u"C").bSetValue(value, 0, &error_));
         ASSERT_TRUE(Item(u"C").bEnsureValueLoaded(&error_));
-        EXPECT_EQ(VariantOf(Item(u"C")).vt, VT_NULL) << column.type;
+        const VARIANT& sent = VariantOf(Item(u"C"));
+        if (column.type != IT_VARBINARY) {
+            EXPECT_EQ(sent.vt, VT_NULL) << column.type;
+            continue;
+        }
+        ASSERT_EQ(sent.vt, VT_ARRAY | VT_UI1);
+        EXPECT_EQ(sent.parray->rgsabound[0].cElements, 0u);
     }
 }
 

@@ -200,6 +200,7 @@ TEST_F(Dialects, DateAndTimeColumnsAreReadAsDigits) {
     } cases[] = {
         {SQLD_DB2, IT_DATE, 9, u"REPLACE(CHAR(DATE(a@b)), '-', '')"},
         {SQLD_GENERIC, IT_TIME, 5, u"TO_CHAR(a@b,'HH24MI')"},
+        {SQLD_GENERIC, IT_TIME, 10, u"TO_CHAR(a@b,'HH24MISSMS')"},
         {SQLD_SQLSERVER, IT_TIME, 5, u"SUBSTRING(REPLACE(CONVERT(varchar(8),a@b,108),':',''), 1, 4)"},
         {SQLD_ACCESS, IT_TIME, 6, u"SUBSTRING(FORMAT(a@b,'HHmmss'), 1, 5)"},
         {SQLD_ACCESS, IT_TIME, 9, u"(FORMAT(a@b,'HHmmss') + '00')"},

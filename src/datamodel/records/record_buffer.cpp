@@ -8,6 +8,7 @@
 
 #include "datamodel/descriptions/description_access.h"
 #include "datamodel/records/element_bytes.h"
+#include "foundation/text/code_pages.h"
 #include "korvan/typed_value.h"
 
 namespace korvan {
@@ -18,6 +19,18 @@ void Fill(std::span<std::byte> target, Bytes source, size_t reserved = 0) {
     const size_t count = std::min(source.size(), target.size() - std::min(reserved, target.size()));
     if (count != 0) std::memmove(target.data(), source.data(), count);
     std::fill(target.begin() + count, target.end(), std::byte{0});
+}
+
+/// Fill for a UTF-16 text and its terminator. A text that does not fit loses a whole character, never half of a pair.
+void FillWideText(std::span<std::byte> target, Bytes text) {
+    constexpr size_t kUnit = sizeof(char16_t);
+    size_t count = std::min(text.size(), target.size() - std::min(kUnit, target.size()));
+    if (count < text.size() && count >= kUnit) {
+        char16_t last;
+        std::memcpy(&last, text.data() + count - kUnit, kUnit);
+        if (bIsHighSurrogate(last)) count -= kUnit;
+    }
+    Fill(target, text.first(count), kUnit);
 }
 
 void FillWithLength(std::span<std::byte> target, Bytes source) {
@@ -114,7 +127,7 @@ void CRecordBuffer::WriteElementBytes(const ColumnPlace& place, Bytes bytes, int
         case IT_TIME:
         case IT_DATE: return Fill(slot, UpToTerminator<char>(bytes), sizeof(char));
         case IT_WTEXT:
-        case IT_WTEXT_MEMO: return Fill(slot, UpToTerminator<char16_t>(bytes), sizeof(char16_t));
+        case IT_WTEXT_MEMO: return FillWideText(slot, UpToTerminator<char16_t>(bytes));
         case IT_VARBINARY: return FillWithLength(slot, bytes);
         default: return Fill(slot, bytes);
     }

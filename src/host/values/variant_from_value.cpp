@@ -162,8 +162,8 @@ uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* sh
     return nPut(CVariant::FromText(text), out, shape, {text.size()});
 }
 
+// No bytes are an empty array, not NULL: a program that wrote them must find them, and a NOT NULL column takes them.
 uint32_t nBytesToSafeArray(std::span<const std::byte> bytes, VARIANT& out, VariantShape* shape) {
-    if (bytes.empty()) return nPut(CVariant::Null(), out, shape, {});
     CVariant array;
     try {
         array = CVariant::FromBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});

@@ -1,5 +1,7 @@
 #include "oledb/query/ado_command.h"
 
+#include <algorithm>
+
 #include "host/driver/driver.h"
 #include "host/values/variant_conversion.h"
 #include "oledb/connection/ado_types.h"
@@ -67,6 +69,8 @@ void CAdoCommand::Create() {
 
 void CAdoCommand::AppendParameter(const VARIANT& value, int32_t size, uint32_t precision) {
     const ado::DataTypeEnum type = VariantTypeToAdoType(value.vt);
+    // ADO takes a parameter of bytes only with a size, which an empty value does not give.
+    if (type == ado::adLongVarBinary) size = std::max(size, 1);
     ComPtr<ado::_Parameter> parameter;
     CallAdo(ExecutionFailure(9), [&] {
         return command_->CreateParameter(CBstr(u"").get(), type, ado::adParamInput, size, value, parameter.pReceive());

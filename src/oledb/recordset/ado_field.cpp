@@ -86,7 +86,6 @@ void CAdoField::SetValue(const VARIANT& value) {
 
 void CAdoField::ReadLongValue(CTypedValue& value) {
     const int64_t size = nGetActualSize();
-    if (size == 0) return value.MarkNull();
     const ado::DataTypeEnum type = nGetAdoTypeCached();
     if (type == ado::adLongVarWChar) return ReadTextFieldValue(*this, value);
     // Without a size the value is read whole.

@@ -60,6 +60,15 @@ constexpr DigitExpressions kToChar{
     .dateTime = u"(TO_CHAR(@,'YYYYMMDDHH24MISS')||'000')",
 };
 
+/// The generic dialect's TO_CHAR writes milliseconds, so that a time is found by all its digits.
+constexpr DigitExpressions kGeneric{
+    .date = kToChar.date,
+    .minutes = kToChar.minutes,
+    .seconds = kToChar.seconds,
+    .milliseconds = u"TO_CHAR(@,'HH24MISSMS')",
+    .dateTime = kToChar.dateTime,
+};
+
 constexpr DigitExpressions kDfsql{
     .date = kToChar.date,
     .minutes = kToChar.minutes,
@@ -75,6 +84,7 @@ const DigitExpressions& DigitExpressionsOf(eSqlDialect dialect) {
         case SQLD_MYSQL: return kMySql;
         case SQLD_DB2: return kDb2;
         case SQLD_DFSQL: return kDfsql;
+        case SQLD_GENERIC: return kGeneric;
         default: return kToChar;
     }
 }

@@ -53,6 +53,7 @@ TEST_F(VariantConversion, ValuesComeBackUnchanged) {
         {HT_DATETIME, u"17000301000000250", VT_DATE, {8}},
         {HT_DATETIME, u"99991231235959999", VT_DATE, {8}},
         {HT_BUFFER, u"ab", VT_ARRAY | VT_UI1, {4}},
+        {HT_BUFFER, u"", VT_ARRAY | VT_UI1, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
@@ -74,7 +75,6 @@ TEST_F(VariantConversion, WhatHasNoFormIsNullOrRefused) {
     } cases[] = {
         {{}, kValueDone},
         {CTypedValue::Null(HT_STRING), kValueDone},
-        {CTypedValue(HT_BUFFER), kValueDone},
         {BytesAs(HT_DATE, "        "), kValueDone},
         {BytesAs(HT_TIME, ""), kValueDone},
         {CTypedValue(HT_DATETIME), kValueBadDate},

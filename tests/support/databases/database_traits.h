@@ -67,6 +67,14 @@ struct DatabaseTraits {
     const char* systemTable;
     /// Counts the connections to this database but the asking one; null for a file.
     const char* otherConnectionsQuery;
+    /// Opens a literal of bytes, whose hexadecimal digits run to a closing quote.
+    const char* bytesLiteralStart;
+    /// A backslash in a text literal stands for the character behind it.
+    bool escapesInTexts;
+    /// A text longer than its column is refused, not kept.
+    bool checksTextLength;
+    /// Keeps a date or a time as the very text that it was given; this function reads the moment in it. Null otherwise.
+    const char* momentReader;
 
     /// `name` as an identifier that keeps its case.
     std::string Quote(std::string_view name) const { return nameQuote + std::string(name) + nameQuote; }
@@ -104,6 +112,10 @@ inline constexpr DatabaseTraits kSqlite{
     .hasShowCreateTable = false,
     .systemTable = "sqlite_sequence",
     .otherConnectionsQuery = nullptr,
+    .bytesLiteralStart = "X'",
+    .escapesInTexts = false,
+    .checksTextLength = false,
+    .momentReader = "julianday",
 };
 
 inline constexpr DatabaseTraits kMariaDb{
@@ -139,6 +151,10 @@ inline constexpr DatabaseTraits kMariaDb{
     .systemTable = nullptr,
     .otherConnectionsQuery =
         "SELECT COUNT(*) FROM information_schema.processlist WHERE db = DATABASE() AND id <> CONNECTION_ID()",
+    .bytesLiteralStart = "X'",
+    .escapesInTexts = true,
+    .checksTextLength = true,
+    .momentReader = nullptr,
 };
 
 inline constexpr DatabaseTraits kPostgreSql{
@@ -174,6 +190,10 @@ inline constexpr DatabaseTraits kPostgreSql{
     .systemTable = "pg_class",
     .otherConnectionsQuery =
         "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()",
+    .bytesLiteralStart = "'\\x",
+    .escapesInTexts = false,
+    .checksTextLength = true,
+    .momentReader = nullptr,
 };
 
 /// The databases that this run asks for, or all of them when it does not say. With `having`, only those of which that
