@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "standins/ado/backend/text.h"
+#include "support/databases/server_control.h"
 
 namespace korvan::test {
 namespace {
@@ -85,8 +86,9 @@ std::string CFreshDatabase::OdbcString(bool inDatabase) const {
 }
 
 void CFreshDatabase::ControlServer(const char* option) const {
-    const std::string command = std::string("\"$KV_DATABASES_SCRIPT\" ") + option + " " + traits_.name;
-    if (std::system(command.c_str()) != 0) throw std::runtime_error(command + " failed");
+    if (nRunServerControl(Setting("KV_DATABASES_SCRIPT"), option, traits_.name) != 0) {
+        throw std::runtime_error(std::string("with-databases ") + option + " " + traits_.name + " failed");
+    }
 }
 
 }  // namespace korvan::test
