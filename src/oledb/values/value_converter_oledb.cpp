@@ -63,10 +63,12 @@ std::optional<DATE> DigitsToVariantDate(std::u16string_view digits) {
     }
 }
 
-/// Automation rounds away the digits of a text that a DECIMAL has no room for.
+/// Automation rounds away the digits of a text that a DECIMAL has no room for. Some implementations keep more places
+/// than a DECIMAL may have, which no provider takes.
 bool bHoldsExactly(const DECIMAL& number, std::u16string_view text) {
     CBstr held;
-    return SUCCEEDED(VarBstrFromDec(&number, LOCALE_INVARIANT, 0, held.pReceive())) &&
+    return number.scale <= kDecimalMaxPlaces &&
+           SUCCEEDED(VarBstrFromDec(&number, LOCALE_INVARIANT, 0, held.pReceive())) &&
            DecimalDigitsOf(held.view()) == DecimalDigitsOf(text);
 }
 

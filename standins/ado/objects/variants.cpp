@@ -106,11 +106,12 @@ std::string SignificantForm(std::string_view text) {
     return (negative ? "-" : "") + digits + "e" + std::to_string(power);
 }
 
-/// A provider refuses a number that a DECIMAL would keep only rounded.
+/// A provider refuses a number that a DECIMAL would keep only rounded, or with more places than a DECIMAL may have.
 DECIMAL ExactDecimal(const DECIMAL& decimal, std::string_view given) {
+    constexpr BYTE kMaxScale = 28;
     CBstr held;
     CheckCom(VarBstrFromDec(&decimal, LOCALE_INVARIANT, 0, held.pReceive()));
-    if (SignificantForm(ToUtf8(held.view())) != SignificantForm(given)) {
+    if (decimal.scale > kMaxScale || SignificantForm(ToUtf8(held.view())) != SignificantForm(given)) {
         throw CProviderError(kDbDataOverflow, "The number does not fit an Automation decimal.", "22003");
     }
     return decimal;
