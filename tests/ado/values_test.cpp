@@ -113,6 +113,48 @@ TEST_P(Values, MomentsAreFoundByEscapedLiterals) {
     EXPECT_EQ(Open("SELECT n FROM t WHERE m = {ts '2024-02-29 13:45:30.250'}").Rest(), Lines{"2"});
 }
 
+TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
+    // The same instants as SQLite's functions write them, as its strftime does, and the date alone of a midnight.
+    sql().Run(std::string("CREATE TABLE t (n INTEGER, m ") + traits().timestampType + ")");
+    sql().Run(
+        "INSERT INTO t VALUES (1, '2024-02-29'), (2, '2024-02-29 00:00:00'), (3, '2024-02-29 13:45:30.000'), "
+        "(4, '2024-02-29 13:45:30'), (5, '2024-02-29 13:45:30.250')");
+    const CVariant midnight = CVariant::FromDate(kLeapDay);
+    const CVariant second = CVariant::FromDate(kLeapDay + (13 * 3600 + 45 * 60 + 30) / 86400.0);
+    const struct {
+        std::string condition;
+        std::vector<CVariant> parameters;
+        Lines found;
+    } cases[] = {
+        {"m = ?", {midnight}, {"1", "2"}},
+        {"? = t.m AND n > 0", {midnight}, {"1", "2"}},
+        {"NOT m = ?", {second}, {"1", "2", "5"}},
+        {"m >= ?", {second}, {"3", "4", "5"}},
+        {"m > ?", {midnight}, {"3", "4", "5"}},
+        {"? > m", {second}, {"1", "2"}},
+        {"m <= ?", {second}, {"1", "2", "3", "4"}},
+        {"m BETWEEN ? AND ?", {midnight, second}, {"1", "2", "3", "4"}},
+        {"m NOT BETWEEN ? AND ?", {second, second}, {"1", "2", "5"}},
+        {"m IN (?, ?)", {midnight, CVariant::FromDate(kLeapDay + kAfternoon)}, {"2", "5"}},
+        {"m = {ts '2024-02-29 13:45:30.000'}", {}, {"3", "4"}},
+        {"m < {d '2024-02-29'} OR m = {d '2024-02-29'}", {}, {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        // Elsewhere each instant has one form, and an IN of a parameter is compared as a text of it.
+        Lines expected = c.found;
+        if (traits().isServer && c.condition.starts_with("m IN")) expected.insert(expected.begin(), "1");
+        EXPECT_EQ(Open("SELECT n FROM t WHERE " + c.condition + " ORDER BY n", c.parameters).Rest(), expected);
+    }
+
+    Open("UPDATE t SET m = ? WHERE n = 3", {second});
+    Open("INSERT INTO t VALUES (?, ?)", {Int(6), midnight});
+    EXPECT_EQ(sql().Rows("SELECT COUNT(*) FROM t WHERE n IN (3, 6) AND m IN ('2024-02-29 13:45:30', '2024-02-29')"),
+              Lines{traits().isServer ? "2" : "1"});
+    EXPECT_EQ(sql().Rows("SELECT n FROM t WHERE m = '2024-02-29 00:00:00' ORDER BY n"),
+              (traits().isServer ? Lines{"1", "2", "6"} : Lines{"2", "6"}));
+}
+
 TEST_P(Values, LongOnesTravelInChunks) {
     constexpr size_t kChunk = 1 << 20;
     std::string blob(3 * kChunk, 0);

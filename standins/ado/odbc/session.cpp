@@ -91,19 +91,18 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
                                                int64_t maxRows) {
     std::vector<Value> rewritten;
     if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
-    std::vector<ValueView> values(parameters.begin(), parameters.end());
+    const std::vector<ValueView> values(parameters.begin(), parameters.end());
     // A row limit would make MariaDB's driver change the text, and would spare PostgreSQL's nothing.
     if (traits_.product != Product::Sqlite) return std::make_unique<COdbcResult>(*this, Run(sql, values), sql);
 
-    std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
-    std::optional<std::string> translated = WithSqliteTimestamps(sql);
-    if (CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"})) {
-        WatchSqliteSchema();
-        // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
-        if (maxRows > 0 && bCanEndWithLimit(sql))
-            translated = translated.value_or(std::string(sql)) + "\nLIMIT " + std::to_string(maxRows);
-    }
-    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
+    const bool isQuery = CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"});
+    if (isQuery) WatchSqliteSchema();
+    const TableFinder findTable = [this](std::string_view name) { return pGetTable({}, name); };
+    SqliteStatement translated = ToSqliteStatement(sql, values, findTable);
+    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
+    // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
+    if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
+    return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
 }
 
 CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters,
