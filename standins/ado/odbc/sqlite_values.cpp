@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "standins/ado/backend/provider_error.h"
 #include "standins/ado/backend/text.h"
 #include "standins/ado/odbc/sql_scanner.h"
 
@@ -30,6 +31,10 @@ ValueView NumberOf(std::string_view digits) {
     ValueView number{ValueKind::Integer};
     const auto [end, error] = std::from_chars(digits.data(), last, number.integer);
     if (error == std::errc() && std::string_view(end, last).find_first_not_of(".0") == digits.npos) return number;
+    if (uint64_t above = 0; std::from_chars(digits.data(), last, above).ec == std::errc() &&
+                            std::from_chars(digits.data(), last, above).ptr == last) {
+        throw CProviderError(ado::kDbDataOverflow, "SQLite holds no integer beyond 9223372036854775807.", "22003");
+    }
     number = {ValueKind::Real};
     std::from_chars(digits.data(), last, number.real);
     return number;

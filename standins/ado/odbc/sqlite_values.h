@@ -20,7 +20,8 @@
 
 namespace korvan::adostandin {
 
-/// The form in which a value is stored and compared.
+/// The form in which a value is stored and compared. Throws CProviderError for an integer beyond 64 signed bits, which
+/// SQLite would keep as a double, another number.
 ValueView ToSqliteValue(ValueView value);
 
 /// The table of a name that a statement holds; one that is missing has no columns.
