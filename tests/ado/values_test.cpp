@@ -1,3 +1,4 @@
+#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <thread>
@@ -153,6 +154,40 @@ TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
               Lines{traits().isServer ? "2" : "1"});
     EXPECT_EQ(sql().Rows("SELECT n FROM t WHERE m = '2024-02-29 00:00:00' ORDER BY n"),
               (traits().isServer ? Lines{"1", "2", "6"} : Lines{"2", "6"}));
+}
+
+TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
+    sql().Run("CREATE TABLE t (n INTEGER, r DOUBLE PRECISION, s VARCHAR(30))");
+    sql().Run("INSERT INTO t VALUES (1, 0.1, 'a')");
+    sql().Run("UPDATE t SET r = r + 0.2");
+    const double sum = 0.1 + 0.2;
+    const struct {
+        std::string query;
+        int column;
+        std::vector<CVariant> parameters;
+    } cases[] = {
+        {"SELECT r FROM t", 0, {}},
+        {"SELECT * FROM t", 1, {}},
+        {"SELECT n, t.* FROM t WHERE n = 1", 2, {}},
+        {"SELECT s, r + 0 AS x, r y FROM t", 1, {}},
+        {"SELECT s, r + 0 AS x, r y FROM t", 2, {}},
+        {"SELECT (SELECT MAX(r) FROM t) AS m, COUNT(*) FROM t GROUP BY n", 0, {}},
+        {"SELECT DISTINCT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
+        {"SELECT ? + r - r, n FROM t WHERE n = ?", 0, {CVariant::FromDouble(sum), Int(1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const CRows rows = Open(c.query, c.parameters);
+        ASSERT_FALSE(rows.bEof());
+        const CVariant value = rows.Value(c.column);
+        ASSERT_EQ(value.vt, VT_R8);
+        EXPECT_EQ(std::bit_cast<uint64_t>(value.dblVal), std::bit_cast<uint64_t>(sum));
+    }
+    // On SQLite the digits are asked for through the query's text, and a text that is not read as it is meant still
+    // runs as it is.
+    if (!traits().isServer) {
+        EXPECT_EQ(Open("SELECT r IS NOT DISTINCT FROM r, n FROM t").Rest(), Lines{"1|1"});
+    }
 }
 
 TEST_P(Values, LongOnesTravelInChunks) {

@@ -9,6 +9,7 @@
 #include "standins/ado/odbc/column_types.h"
 #include "standins/ado/odbc/result.h"
 #include "standins/ado/odbc/sql_scanner.h"
+#include "standins/ado/odbc/sqlite_reals.h"
 #include "standins/ado/odbc/sqlite_values.h"
 
 namespace korvan::adostandin {
@@ -102,7 +103,21 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
     if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
-    return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
+    const std::string& query = translated.sql;
+    if (std::optional<SelectWithExactReals> exact = WithExactReals(query, findTable)) {
+        std::vector<ValueView> repeated;
+        for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
+        try {
+            auto statement = Run(exact->sql, repeated);
+            return std::make_unique<COdbcResult>(*this, std::move(statement), sql, std::move(exact->exact),
+                                                 exact->added);
+        } catch (const CProviderError& error) {
+            // The query was read wrongly; as it stands, it can still run, or fail for its own reasons. A failure that
+            // the added columns cannot cause, such as a lock, is the query's own.
+            if (error.result() != ado::kDbErrorsInCommand) throw;
+        }
+    }
+    return std::make_unique<COdbcResult>(*this, Run(query, translated.parameters), sql);
 }
 
 CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters,
