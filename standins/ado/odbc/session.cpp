@@ -9,7 +9,6 @@
 #include "standins/ado/odbc/column_types.h"
 #include "standins/ado/odbc/result.h"
 #include "standins/ado/odbc/sql_scanner.h"
-#include "standins/ado/odbc/sqlite_reals.h"
 #include "standins/ado/odbc/sqlite_values.h"
 
 namespace korvan::adostandin {
@@ -43,9 +42,6 @@ std::string SavepointOf(int level) { return "SAVEPOINT kv_level_" + std::to_stri
 constexpr std::chrono::microseconds kSchemaLifetime = std::chrono::seconds(1);
 /// The same where the database can be asked cheaply.
 constexpr std::chrono::microseconds kSchemaVersionLifetime{500};
-
-/// How many shapes of queries are remembered.
-constexpr size_t kMostShapes = 16;
 
 /// Whether the clock has entered another period of that length since `period` was noted, which it is again.
 bool bEntersNewPeriod(int64_t& period, std::chrono::microseconds length) {
@@ -104,13 +100,14 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
     if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
     const std::string& query = translated.sql;
-    if (std::optional<SelectWithExactReals> exact = WithExactReals(query, findTable)) {
+    const std::optional<SelectWithExactReals> exact =
+        exactReals_.Get(query, [&](std::string_view text) { return WithExactReals(text, findTable); });
+    if (exact) {
         std::vector<ValueView> repeated;
         for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
         try {
             auto statement = Run(exact->sql, repeated);
-            return std::make_unique<COdbcResult>(*this, std::move(statement), sql, std::move(exact->exact),
-                                                 exact->added);
+            return std::make_unique<COdbcResult>(*this, std::move(statement), sql, exact->exact, exact->added);
         } catch (const CProviderError& error) {
             // The query was read wrongly; as it stands, it can still run, or fail for its own reasons. A failure that
             // the added columns cannot cause, such as a lock, is the query's own.
@@ -282,20 +279,13 @@ std::shared_ptr<const TableInfo> COdbcSession::pGetTable(std::string_view schema
 }
 
 std::optional<SelectShape> COdbcSession::ShapeOfQuery(std::string_view sql) {
-    const auto found =
-        std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& known) { return known.first == sql; });
-    if (found != shapes_.rend()) {
-        std::rotate(std::next(found).base(), found.base(), shapes_.end());
-        return shapes_.back().second;
-    }
-    if (shapes_.size() == kMostShapes) shapes_.erase(shapes_.begin());
-    shapes_.emplace_back(sql, ShapeOf(sql, traits_.product));
-    return shapes_.back().second;
+    return shapes_.Get(sql, [&](std::string_view text) { return ShapeOf(text, traits_.product); });
 }
 
 void COdbcSession::ForgetSchema() {
     ++schemaStamp_;
     tables_.clear();
+    exactReals_.Clear();
     statements_.Clear();
 }
 
