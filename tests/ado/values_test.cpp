@@ -1,3 +1,4 @@
+#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <thread>
@@ -133,6 +134,82 @@ TEST_P(Values, MomentsAreFoundByEscapedLiterals) {
     EXPECT_EQ(Open("SELECT n FROM t WHERE m = {d '2024-02-29'}").Rest(), Lines{"1"});
     EXPECT_EQ(Open("SELECT n FROM t WHERE m = {ts '2024-02-29 00:00:00.000'}").Rest(), Lines{"1"});
     EXPECT_EQ(Open("SELECT n FROM t WHERE m = {ts '2024-02-29 13:45:30.250'}").Rest(), Lines{"2"});
+}
+
+TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
+    // The same instants as SQLite's functions write them, as its strftime does, and the date alone of a midnight.
+    sql().Run(std::string("CREATE TABLE t (n INTEGER, m ") + traits().timestampType + ")");
+    sql().Run(
+        "INSERT INTO t VALUES (1, '2024-02-29'), (2, '2024-02-29 00:00:00'), (3, '2024-02-29 13:45:30.000'), "
+        "(4, '2024-02-29 13:45:30'), (5, '2024-02-29 13:45:30.250')");
+    const CVariant midnight = CVariant::FromDate(kLeapDay);
+    const CVariant second = CVariant::FromDate(kLeapDay + (13 * 3600 + 45 * 60 + 30) / 86400.0);
+    const struct {
+        std::string condition;
+        std::vector<CVariant> parameters;
+        Lines found;
+    } cases[] = {
+        {"m = ?", {midnight}, {"1", "2"}},
+        {"? = t.m AND n > 0", {midnight}, {"1", "2"}},
+        {"NOT m = ?", {second}, {"1", "2", "5"}},
+        {"m >= ?", {second}, {"3", "4", "5"}},
+        {"m > ?", {midnight}, {"3", "4", "5"}},
+        {"? > m", {second}, {"1", "2"}},
+        {"m <= ?", {second}, {"1", "2", "3", "4"}},
+        {"m BETWEEN ? AND ?", {midnight, second}, {"1", "2", "3", "4"}},
+        {"m NOT BETWEEN ? AND ?", {second, second}, {"1", "2", "5"}},
+        {"m IN (?, ?)", {midnight, CVariant::FromDate(kLeapDay + kAfternoon)}, {"2", "5"}},
+        {"m = {ts '2024-02-29 13:45:30.000'}", {}, {"3", "4"}},
+        {"m < {d '2024-02-29'} OR m = {d '2024-02-29'}", {}, {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        // Elsewhere each instant has one form, and an IN of a parameter is compared as a text of it.
+        Lines expected = c.found;
+        if (traits().isServer && c.condition.starts_with("m IN")) expected.insert(expected.begin(), "1");
+        EXPECT_EQ(Open("SELECT n FROM t WHERE " + c.condition + " ORDER BY n", c.parameters).Rest(), expected);
+    }
+
+    Open("UPDATE t SET m = ? WHERE n = 3", {second});
+    Open("INSERT INTO t VALUES (?, ?)", {Int(6), midnight});
+    EXPECT_EQ(sql().Rows("SELECT COUNT(*) FROM t WHERE n IN (3, 6) AND m IN ('2024-02-29 13:45:30', '2024-02-29')"),
+              Lines{traits().isServer ? "2" : "1"});
+    EXPECT_EQ(sql().Rows("SELECT n FROM t WHERE m = '2024-02-29 00:00:00' ORDER BY n"),
+              (traits().isServer ? Lines{"1", "2", "6"} : Lines{"2", "6"}));
+}
+
+TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
+    sql().Run("CREATE TABLE t (n INTEGER, r DOUBLE PRECISION, s VARCHAR(30))");
+    sql().Run("INSERT INTO t VALUES (1, 0.1, 'a')");
+    sql().Run("UPDATE t SET r = r + 0.2");
+    const double sum = 0.1 + 0.2;
+    const struct {
+        std::string query;
+        int column;
+        std::vector<CVariant> parameters;
+    } cases[] = {
+        {"SELECT r FROM t", 0, {}},
+        {"SELECT * FROM t", 1, {}},
+        {"SELECT n, t.* FROM t WHERE n = 1", 2, {}},
+        {"SELECT s, r + 0 AS x, r y FROM t", 1, {}},
+        {"SELECT s, r + 0 AS x, r y FROM t", 2, {}},
+        {"SELECT (SELECT MAX(r) FROM t) AS m, COUNT(*) FROM t GROUP BY n", 0, {}},
+        {"SELECT DISTINCT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
+        {"SELECT ? + r - r, n FROM t WHERE n = ?", 0, {CVariant::FromDouble(sum), Int(1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const CRows rows = Open(c.query, c.parameters);
+        ASSERT_FALSE(rows.bEof());
+        const CVariant value = rows.Value(c.column);
+        ASSERT_EQ(value.vt, VT_R8);
+        EXPECT_EQ(std::bit_cast<uint64_t>(value.dblVal), std::bit_cast<uint64_t>(sum));
+    }
+    // On SQLite the digits are asked for through the query's text, and a text that is not read as it is meant still
+    // runs as it is.
+    if (!traits().isServer) {
+        EXPECT_EQ(Open("SELECT r IS NOT DISTINCT FROM r, n FROM t").Rest(), Lines{"1|1"});
+    }
 }
 
 TEST_P(Values, LongOnesTravelInChunks) {

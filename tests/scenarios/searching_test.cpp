@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "scenarios/scenario.h"
+#include "standins/ado/scripted/call_script.h"
 #include "standins/runtime/query_analyser.h"
 
 namespace korvan::test {
@@ -356,6 +357,136 @@ TEST_P(SearchingAmongNulls, ARecordWithZeroOrAnEmptyTextHasTheNullsBeforeIt) {
         for (const int64_t id : {4, 3, 2, 1}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Previous), id);
         for (const int64_t id : {2, 3, 4, 5, 0}) EXPECT_EQ(StepFromTheRecord(ReadDirection::Next), id);
     }
+}
+
+/// Date-times that other programs wrote, in each database's forms, and those that the driver writes.
+class SearchingMoments : public Searching {
+protected:
+    /// Lines of the direct SQL of `columns` for the current table's rows where `condition` holds, in the order of "Id".
+    Lines RowsWhere(const std::string& columns, const std::string& condition) {
+        const std::string name = ToUtf8(table->description().pszGetName());
+        return RowsOf("SELECT " + columns + " FROM \"" + name + "\" WHERE " + condition + " ORDER BY \"Id\"");
+    }
+
+    /// Each of the table's records, numbered from 1 in the order of `values`, is found by every kind of search on the
+    /// key, and stands exactly on the bounds of a filter.
+    void ExpectFoundByEverySearch(const std::vector<CTypedValue>& values) {
+        const auto count = static_cast<int64_t>(values.size());
+        const auto range = [](int64_t from, int64_t to) {
+            Ids ids;
+            for (int64_t id = from; id <= to; ++id) ids.push_back(id);
+            return ids;
+        };
+        EXPECT_EQ(Filtered({}, {}), range(1, count));
+        for (int64_t id = 1; id <= count; ++id) {
+            SCOPED_TRACE(id);
+            const CTypedValue& value = values[id - 1];
+            EXPECT_EQ(Matches(value, SearchOption::Exact), Ids{id});
+            EXPECT_EQ(Landings(value), (Ids{id, id}));
+            EXPECT_EQ(Filtered({value}, {value}), Ids{id});
+            EXPECT_EQ(Filtered({value, false}, {}), range(id + 1, count));
+            EXPECT_EQ(Filtered({}, {value, false}), range(1, id - 1));
+            EXPECT_EQ(Filtered({value}, {}), range(id, count));
+            EXPECT_EQ(Filtered({}, {value}), range(1, id));
+            table->Search(u"K", value);
+            EXPECT_EQ(StepFromTheRecord(ReadDirection::Next), id == count ? 0 : id + 1);
+        }
+    }
+
+    /// From now on the provider takes no bound parameter, so that the driver writes its values as literals.
+    void RefuseBoundParameters() {
+        script.Before("Command.CreateInstance", [this] { hasParameters_ = false; });
+        script.Before("Parameters.Append", [this] { hasParameters_ = true; });
+        script.Before("Recordset.Open(object", [this] {
+            if (hasParameters_) throw adostandin::ScriptedFailure(ado::kDbErrorsOccurred);
+        });
+    }
+
+    adostandin::CCallScript script;
+
+private:
+    bool hasParameters_ = false;
+};
+KV_ON_EVERY_DATABASE(SearchingMoments);
+
+/// Instants in time order: midnight, a whole second, milliseconds, and the next midnight.
+const char16_t* const kInstants[] = {u"20240229000000000", u"20240229134530000", u"20240229134530250",
+                                     u"20240301000000000"};
+const Lines kInstantTexts = {"2024-02-29 00:00:00", "2024-02-29 13:45:30", "2024-02-29 13:45:30.250",
+                             "2024-03-01 00:00:00"};
+
+std::vector<CTypedValue> Instants() {
+    std::vector<CTypedValue> values;
+    for (const char16_t* digits : kInstants) values.push_back(ValueAs(HT_DATETIME, digits));
+    return values;
+}
+
+TEST_P(SearchingMoments, ThatAnotherProgramWroteAreFoundByEverySearch) {
+    Lines literals;
+    for (const std::string& text : kInstantTexts) literals.push_back("'" + text + "'");
+    MakeTable(Column(u"K", IT_DATETIME), traits().timestampType, literals);
+    table->First(u"K");
+    for (const char16_t* digits : kInstants) {
+        EXPECT_EQ(ToUtf8(TextOf(table->Get(u"K"))), ToUtf8(TextOf(ValueAs(HT_DATETIME, digits))));
+        table->Next(u"K");
+    }
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "as literals");
+        if (!bound) RefuseBoundParameters();
+        ExpectFoundByEverySearch(Instants());
+        EXPECT_EQ(Matches(Ansi("20240229"), SearchOption::Generic), (Ids{1, 2, 3}));
+        EXPECT_EQ(Matches(Ansi("2024022913"), SearchOption::Generic), (Ids{2, 3}));
+        EXPECT_EQ(Landings(ValueAs(HT_DATETIME, u"20240229134530100")), (Ids{3, 2}));
+        EXPECT_EQ(Landings(ValueAs(HT_DATETIME, u"20240229120000000")), (Ids{2, 1}));
+    }
+}
+
+TEST_P(SearchingMoments, InTheOtherFormsOfSqliteAreTheSameInstants) {
+    // With milliseconds always, as SQLite's strftime writes them, and a midnight as its date alone, as this driver
+    // wrote it once on SQLite.
+    MakeTable(Column(u"K", IT_DATETIME), traits().timestampType,
+              {"'2024-02-29'", "'2024-02-29 13:45:30.000'", "'2024-02-29 13:45:30.250'", "'2024-03-01 00:00:00.000'"});
+    if (!traits().isServer) {
+        EXPECT_EQ(RowsWhere("\"K\"", "1 = 1"), (Lines{"2024-02-29", "2024-02-29 13:45:30.000",
+                                                      "2024-02-29 13:45:30.250", "2024-03-01 00:00:00.000"}));
+    }
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "as literals");
+        if (!bound) RefuseBoundParameters();
+        ExpectFoundByEverySearch(Instants());
+    }
+}
+
+TEST_P(SearchingMoments, ThatTheDriverWritesAreInTheDatabasesOwnForm) {
+    MakeTableOf({Column(u"K", IT_DATETIME).Key(), Column(u"D", IT_DATE), Column(u"T", IT_TIME, 0, 3)},
+                "\"K\" " + std::string(traits().timestampType) + ", \"D\" DATE, \"T\" " +
+                    (traits().isServer ? "TIME(3)" : "TIME"),
+                {});
+    const std::vector<CTypedValue> instants = Instants();
+    for (int32_t id = 1; id <= std::ssize(instants); ++id) {
+        const std::u16string digits = kInstants[id - 1];
+        table->AddRecord({{u"Id", id},
+                          {u"K", instants[id - 1]},
+                          {u"D", ValueAs(HT_DATE_W, digits.substr(0, 8).c_str())},
+                          {u"T", ValueAs(HT_TIME_W, digits.substr(8).c_str())}});
+    }
+    for (size_t i = 0; i < kInstantTexts.size(); ++i) {
+        SCOPED_TRACE(kInstantTexts[i]);
+        const std::string& text = kInstantTexts[i];
+        const std::string condition =
+            "\"K\" = '" + text + "' AND \"D\" = '" + text.substr(0, 10) + "' AND \"T\" = '" + text.substr(11) + "'";
+        EXPECT_EQ(RowsWhere("\"Id\"", condition), Lines{std::to_string(i + 1)});
+    }
+    ExpectFoundByEverySearch(instants);
+
+    CSqlSession session(connection);
+    const std::u16string select =
+        FromUtf8(WithQuotes("SELECT \"Id\" FROM \"T1\" WHERE \"D\" = ? AND \"T\" = ? AND \"K\" >= ?"));
+    CSqlResult found =
+        session.Execute(select, {ValueAs(HT_DATE_W, u"20240229"), ValueAs(HT_TIME_W, u"134530250"), instants[2]});
+    ASSERT_TRUE(found.Fetch());
+    EXPECT_EQ(ToUtf8(TextOf(found.Text(1))), "3");
+    EXPECT_FALSE(found.Fetch());
 }
 
 }  // namespace

@@ -23,11 +23,13 @@ std::string_view ComparisonFor(const ValueView& value, bool byEquality, const Pr
 
 }  // namespace
 
-COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql) : session_(session) {
-    layout_ = DescribeResult(session, *statement, sql, statement->knownLayout);
+COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql,
+                         const ExactColumns& exact, size_t added)
+    : session_(session) {
+    layout_ = DescribeResult(session, *statement, sql, statement->knownLayout, added);
     ShareColumns({layout_, &layout_->columns});
     affectedRows_ = columns().empty() ? statement->nGetAffectedRows() : -1;
-    if (!columns().empty()) reader_.emplace(std::move(statement), columns(), session.traits().product);
+    if (!columns().empty()) reader_.emplace(std::move(statement), columns(), session.traits().product, exact);
 }
 
 CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
@@ -44,7 +46,7 @@ CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
     }
     sql.text += changes.empty() ? std::string(traits.defaultRowSql) : ") VALUES (" + markers + ")";
     CRow row = readBack ? InsertAndReadBack(sql, rowName)
-                        : QueryOneRow({sql.text + " RETURNING " + ColumnList(), std::move(sql.parameters)});
+                        : QueryOneRow({sql.text + " RETURNING " + ReadList().text, std::move(sql.parameters)});
     if (!row) throw CProviderError(ado::kDbErrorsOccurred, "The database did not add the row.");
     return row;
 }
@@ -56,7 +58,7 @@ CRow COdbcResult::Update(const CRow& row, std::span<const FieldChange> changes) 
         sql.parameters.push_back(StoredForm(change.value));
     }
     AppendWhereOnly(row, sql);
-    if (session_.traits().updateCanReturn) sql.text += " RETURNING " + ColumnList();
+    if (session_.traits().updateCanReturn) sql.text += " RETURNING " + ReadList().text;
     const CRow stored = session_.traits().updateCanReturn ? QueryOneRow(sql) : UpdateAndReadBack(sql, row, changes);
     if (!stored) ThrowRowNotFound();
 
@@ -96,6 +98,19 @@ const std::string& COdbcResult::ColumnList() const {
         list += base().positions[i] ? ColumnName(i) : "NULL";
     }
     return columnList_ = std::move(list);
+}
+
+const COdbcResult::ReadListing& COdbcResult::ReadList() const {
+    if (readList_) return *readList_;
+    ReadListing listing{ColumnList(), ExactColumns(columns().size())};
+    size_t added = 0;
+    for (size_t i = 0; i < columns().size() && session_.traits().product == Product::Sqlite; ++i) {
+        const ado::DataTypeEnum type = columns()[i].type;
+        if (!base().positions[i] || (type != ado::adDouble && type != ado::adSingle)) continue;
+        listing.exact[i] = added++;
+        listing.text += ", " + ExactDigitsSql(ColumnName(i));
+    }
+    return *(readList_ = std::move(listing));
 }
 
 ValueView COdbcResult::StoredForm(ValueView value) const {
@@ -147,7 +162,7 @@ void COdbcResult::AppendWhereOnly(const CRow& row, Sql& sql) const {
 }
 
 CRow COdbcResult::QueryOneRow(const Sql& sql) {
-    CRowReader reader(session_.Run(sql.text, sql.parameters), columns(), session_.traits().product);
+    CRowReader reader(session_.Run(sql.text, sql.parameters), columns(), session_.traits().product, ReadList().exact);
     CRow row = reader.Fetch();
     return reader.Fetch() ? CRow() : std::move(row);
 }
@@ -157,8 +172,8 @@ CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowNam
     // A conflict that a column's constraint resolves by ignoring the row adds none, and leaves the rowid as it was.
     const std::string added = " FROM " + TableName() + " WHERE " + rowName + " = last_insert_rowid() AND changes() = 1";
     try {
-        CRowReader reader(session_.Run("SELECT " + ColumnList() + added, {}, COdbcSession::Preparation::Always),
-                          columns(), session_.traits().product);
+        CRowReader reader(session_.Run("SELECT " + ReadList().text + added, {}, COdbcSession::Preparation::Always),
+                          columns(), session_.traits().product, ReadList().exact);
         return reader.Fetch();
     } catch (const CProviderError&) {
         // The caller learns only of the failure, so the row must not stay.
@@ -175,7 +190,7 @@ CRow COdbcResult::UpdateAndReadBack(const Sql& update, const CRow& row, std::spa
     if (session_.Run(update.text, update.parameters)->nGetAffectedRows() == 0) return {};
     CRow expected = Changed(row, changes);
     const auto ReadWhere = [&](Sql sql) {
-        sql.text = "SELECT " + ColumnList() + " FROM " + TableName() + " WHERE " + sql.text + " LIMIT 2";
+        sql.text = "SELECT " + ReadList().text + " FROM " + TableName() + " WHERE " + sql.text + " LIMIT 2";
         return QueryOneRow(sql);
     };
     try {

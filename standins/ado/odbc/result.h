@@ -16,8 +16,9 @@ namespace korvan::adostandin {
 /// that match, and does nothing unless there is just one.
 class COdbcResult final : public CResult {
 public:
-    /// `statement` has just run `sql`.
-    COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql);
+    /// `statement` has just run `sql`, with `added` columns behind its own that hold the digits that `exact` names.
+    COdbcResult(COdbcSession& session, CStatementLease statement, std::string_view sql, const ExactColumns& exact = {},
+                size_t added = 0);
 
     CRow Fetch() override { return reader_ ? reader_->Fetch(&arena_) : CRow(); }
     CRow Insert(std::span<const FieldChange> changes) override;
@@ -35,6 +36,12 @@ private:
     const std::string& ColumnName(size_t column) const;
     /// What to select for a row with the columns of this result.
     const std::string& ColumnList() const;
+    /// The same, and behind it the exact digits of its doubles, which the reader is told of.
+    struct ReadListing {
+        std::string text;
+        ExactColumns exact;
+    };
+    const ReadListing& ReadList() const;
     ValueView StoredForm(ValueView value) const;
 
     /// The columns of the first unique key that the row shows in full; none if there is no such key.
@@ -56,6 +63,7 @@ private:
     // The quoted names, made when first written, as each write of a row needs them again.
     mutable std::vector<std::string> columnNames_;
     mutable std::string columnList_;
+    mutable std::optional<ReadListing> readList_;
 };
 
 }  // namespace korvan::adostandin

@@ -136,9 +136,10 @@ ResultLayout LayoutOf(COdbcSession& session, const COdbcStatement& statement, st
 }  // namespace
 
 std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const COdbcStatement& statement,
-                                                   std::string_view sql, std::optional<KnownLayout>& known) {
+                                                   std::string_view sql, std::optional<KnownLayout>& known,
+                                                   size_t hidden) {
     static const auto kNoColumns = std::make_shared<const ResultLayout>();
-    std::vector<Description> described(statement.nGetColumnCount());
+    std::vector<Description> described(statement.nGetColumnCount() - hidden);
     if (described.empty()) return kNoColumns;
     for (size_t i = 0; i < described.size(); ++i) described[i] = statement.Describe(i);
 

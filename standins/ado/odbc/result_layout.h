@@ -36,9 +36,10 @@ struct KnownLayout {
     std::shared_ptr<const ResultLayout> layout;
 };
 
-/// Describes the result of `sql`, which `statement` has just run. `known` is what the statement's last result was
-/// described by; it is shared if it still holds, and replaced otherwise.
+/// Describes the result of `sql`, which `statement` has just run, but for the last `hidden` columns. `known` is what
+/// the statement's last result was described by; it is shared if it still holds, and replaced otherwise.
 std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const COdbcStatement& statement,
-                                                   std::string_view sql, std::optional<KnownLayout>& known);
+                                                   std::string_view sql, std::optional<KnownLayout>& known,
+                                                   size_t hidden = 0);
 
 }  // namespace korvan::adostandin

@@ -36,13 +36,20 @@ ValueView IntegerOf(std::string_view text) {
 
 }  // namespace
 
-CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product)
+CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product,
+                       const ExactColumns& exact)
     : columns_(columns),
       product_(product),
       slots_(columns.size()),
+      exact_(columns.size()),
       values_(columns.size()),
       statement_(std::move(statement)) {
-    std::vector<SQLSMALLINT> boundTypes(columns.size());
+    size_t added = 0;
+    for (size_t i = 0; i < exact.size() && i < columns.size(); ++i) {
+        if (exact[i]) exact_[i] = columns.size() + *exact[i];
+        if (exact[i]) added = std::max(added, *exact[i] + 1);
+    }
+    std::vector<SQLSMALLINT> boundTypes(columns.size() + added, SQL_C_CHAR);
     for (size_t i = 0; i < columns.size(); ++i) {
         Slot& slot = slots_[i];
         slot.kind = KindOf(columns[i].type);
@@ -51,7 +58,7 @@ CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> co
         if (product == Product::MariaDb && slot.kind == ValueKind::Real) slot.cType = SQL_C_DOUBLE;
         if (product == Product::MariaDb && columns[i].type == ado::adBoolean) slot.cType = SQL_C_BIT;
         slot.bound = slot.kind != ValueKind::Bytes;
-        if (slot.bound) boundTypes[i] = slot.cType;
+        boundTypes[i] = slot.bound ? slot.cType : 0;
     }
     bound_ = statement_->BindColumns(boundTypes);
 }
@@ -62,7 +69,7 @@ CRow CRowReader::Fetch(CRowArena* arena) {
         statement_.reset();
         return {};
     }
-    for (size_t i = 0; i < values_.size(); ++i) values_[i] = Read(i);
+    for (size_t i = 0; i < values_.size(); ++i) values_[i] = WithExactReal(i, Read(i));
     return CRow(values_, arena);
 }
 
@@ -85,6 +92,19 @@ ValueView CRowReader::Read(size_t column) {
         case ValueKind::Decimal: return ReadDecimal(column, text);
         default: return {slot.kind, 0, 0, text};
     }
+}
+
+ValueView CRowReader::WithExactReal(size_t column, ValueView value) {
+    if (!exact_[column] || (value.kind != ValueKind::Real && value.kind != ValueKind::Text)) return value;
+    const COdbcStatement::BoundColumn& bound = bound_[*exact_[column]];
+    if (bound.length == SQL_NULL_DATA || static_cast<size_t>(bound.length) >= sizeof bound.buffer) return value;
+    const std::optional<double> number = ExactReal({bound.buffer, static_cast<size_t>(bound.length)});
+    if (!number) return value;
+    if (slots_[column].kind != ValueKind::Text) return {ValueKind::Real, 0, *number};
+    // A double in a column of texts is the shortest text that reads back as it.
+    char text[32];
+    slots_[column].whole.assign(text, std::to_chars(text, std::end(text), *number).ptr);
+    return {ValueKind::Text, 0, 0, slots_[column].whole};
 }
 
 ValueView CRowReader::ReadDecimal(size_t column, std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "standins/ado/backend/backend.h"
 #include "standins/ado/odbc/product.h"
+#include "standins/ado/odbc/sqlite_reals.h"
 #include "standins/ado/odbc/statement_pool.h"
 
 namespace korvan::adostandin {
@@ -15,8 +16,10 @@ namespace korvan::adostandin {
 /// its column's type, as SQLite allows, keeps the kind that it has.
 class CRowReader {
 public:
-    /// `columns` must outlive the reader.
-    CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product);
+    /// `columns` must outlive the reader. The statement's columns behind `columns` hold the exact digits of the doubles
+    /// of those that `exact` names (see sqlite_reals.h).
+    CRowReader(CStatementLease statement, std::span<const ColumnInfo> columns, Product product,
+               const ExactColumns& exact = {});
 
     /// The next row. At the end there is none, and the statement is given back.
     CRow Fetch(CRowArena* arena = nullptr);
@@ -31,11 +34,15 @@ private:
     };
 
     ValueView Read(size_t column);
+    /// The value with the exact double of its digits in the column behind, if it has them.
+    ValueView WithExactReal(size_t column, ValueView value);
     ValueView ReadDecimal(size_t column, std::string_view text);
 
     std::span<const ColumnInfo> columns_;
     Product product_;
     std::vector<Slot> slots_;
+    /// For each column, the statement's column that holds its exact digits.
+    std::vector<std::optional<size_t>> exact_;
     std::vector<ValueView> values_;
     CStatementLease statement_;
     /// The statement's, while the reader has it.

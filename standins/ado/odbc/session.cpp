@@ -51,9 +51,6 @@ constexpr std::chrono::microseconds kSchemaLifetime = std::chrono::seconds(1);
 /// The same where the database can be asked cheaply.
 constexpr std::chrono::microseconds kSchemaVersionLifetime{500};
 
-/// How many shapes of queries are remembered.
-constexpr size_t kMostShapes = 16;
-
 /// Whether the clock has entered another period of that length since `period` was noted, which it is again.
 bool bEntersNewPeriod(int64_t& period, std::chrono::microseconds length) {
     const int64_t now = std::chrono::steady_clock::now().time_since_epoch() / length;
@@ -99,7 +96,7 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
                                                int64_t maxRows) {
     std::vector<Value> rewritten;
     if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
-    std::vector<ValueView> values(parameters.begin(), parameters.end());
+    const std::vector<ValueView> values(parameters.begin(), parameters.end());
     // A row limit would make MariaDB's driver change the text, and would spare PostgreSQL's nothing.
     if (traits_.product != Product::Sqlite) {
         const Preparation preparation =
@@ -107,15 +104,29 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
         return std::make_unique<COdbcResult>(*this, Run(sql, values, preparation), sql);
     }
 
-    std::transform(values.begin(), values.end(), values.begin(), ToSqliteParameter);
-    std::optional<std::string> translated = WithSqliteTimestamps(sql);
-    if (CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"})) {
-        WatchSqliteSchema();
-        // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
-        if (maxRows > 0 && bCanEndWithLimit(sql))
-            translated = translated.value_or(std::string(sql)) + "\nLIMIT " + std::to_string(maxRows);
+    const bool isQuery = CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"});
+    if (isQuery) WatchSqliteSchema();
+    const TableFinder findTable = [this](std::string_view name) { return pGetTable({}, name); };
+    SqliteStatement translated = ToSqliteStatement(sql, values, findTable);
+    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
+    // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
+    if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
+    const std::string& query = translated.sql;
+    const std::optional<SelectWithExactReals> exact =
+        exactReals_.Get(query, [&](std::string_view text) { return WithExactReals(text, findTable); });
+    if (exact) {
+        std::vector<ValueView> repeated;
+        for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
+        try {
+            auto statement = Run(exact->sql, repeated);
+            return std::make_unique<COdbcResult>(*this, std::move(statement), sql, exact->exact, exact->added);
+        } catch (const CProviderError& error) {
+            // The query was read wrongly; as it stands, it can still run, or fail for its own reasons. A failure that
+            // the added columns cannot cause, such as a lock, is the query's own.
+            if (error.result() != ado::kDbErrorsInCommand) throw;
+        }
     }
-    return std::make_unique<COdbcResult>(*this, Run(translated ? *translated : sql, values), sql);
+    return std::make_unique<COdbcResult>(*this, Run(query, translated.parameters), sql);
 }
 
 CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters,
@@ -286,20 +297,13 @@ std::shared_ptr<const TableInfo> COdbcSession::pGetTable(std::string_view schema
 }
 
 std::optional<SelectShape> COdbcSession::ShapeOfQuery(std::string_view sql) {
-    const auto found =
-        std::find_if(shapes_.rbegin(), shapes_.rend(), [&](const auto& known) { return known.first == sql; });
-    if (found != shapes_.rend()) {
-        std::rotate(std::next(found).base(), found.base(), shapes_.end());
-        return shapes_.back().second;
-    }
-    if (shapes_.size() == kMostShapes) shapes_.erase(shapes_.begin());
-    shapes_.emplace_back(sql, ShapeOf(sql, traits_.product));
-    return shapes_.back().second;
+    return shapes_.Get(sql, [&](std::string_view text) { return ShapeOf(text, traits_.product); });
 }
 
 void COdbcSession::ForgetSchema() {
     ++schemaStamp_;
     tables_.clear();
+    exactReals_.Clear();
     statements_.Clear();
 }
 

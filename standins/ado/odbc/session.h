@@ -1,6 +1,7 @@
 // A session over ODBC: the connection, its statements, its transactions and what it knows of the tables.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "standins/ado/backend/backend.h"
@@ -16,10 +18,35 @@
 #include "standins/ado/odbc/odbc_catalog.h"
 #include "standins/ado/odbc/product.h"
 #include "standins/ado/odbc/select_shape.h"
+#include "standins/ado/odbc/sqlite_reals.h"
 #include "standins/ado/odbc/statement_pool.h"
 #include "standins/ado/odbc/table_info.h"
 
 namespace korvan::adostandin {
+
+/// The answers about the last texts asked about, since a program runs the same few again and again.
+template <class Answer>
+class CRecentAnswers {
+public:
+    /// The answer kept for `text`, else what `make` answers for it, which is kept.
+    template <class Make>
+    const Answer& Get(std::string_view text, Make make) {
+        const auto found =
+            std::find_if(answers_.rbegin(), answers_.rend(), [&](const auto& known) { return known.first == text; });
+        if (found != answers_.rend()) {
+            std::rotate(std::next(found).base(), found.base(), answers_.end());
+            return answers_.back().second;
+        }
+        if (answers_.size() == kMostAnswers) answers_.erase(answers_.begin());
+        return answers_.emplace_back(text, make(text)).second;
+    }
+    void Clear() { answers_.clear(); }
+
+private:
+    static constexpr size_t kMostAnswers = 16;
+    /// The one asked about last is at the end.
+    std::vector<std::pair<std::string, Answer>> answers_;
+};
 
 class COdbcSession final : public CSession {
 public:
@@ -61,7 +88,7 @@ public:
 
     /// ReadTableInfo, remembered under the schema stamp.
     std::shared_ptr<const TableInfo> pGetTable(std::string_view schema, std::string_view name);
-    /// ShapeOf, remembered for the last texts asked about, since a program runs the same few again and again.
+    /// ShapeOf, remembered for the last texts asked about.
     std::optional<SelectShape> ShapeOfQuery(std::string_view sql);
     void ForgetSchema();
 
@@ -92,8 +119,9 @@ private:
     int64_t versionPeriod_ = 0;
     std::string schemaVersion_;
     std::map<std::string, std::shared_ptr<const TableInfo>, std::less<>> tables_;
-    /// The one asked about last is at the end.
-    std::vector<std::pair<std::string, std::optional<SelectShape>>> shapes_;
+    CRecentAnswers<std::optional<SelectShape>> shapes_;
+    /// WithExactReals, which rests on the schema.
+    CRecentAnswers<std::optional<SelectWithExactReals>> exactReals_;
 };
 
 }  // namespace korvan::adostandin

@@ -89,4 +89,26 @@ void CSqlScanner::Cut(Kind kind, size_t length) {
     rest_.remove_prefix(token_.text.size());
 }
 
+bool bIsSqlName(const SqlToken& token) {
+    if (token.kind == Kind::QuotedName) return true;
+    if (token.kind != Kind::Word || (token.text.front() >= '0' && token.text.front() <= '9')) return false;
+    return !token.bIsOneOf({"AS",     "AND",          "OR",           "NOT",
+                            "IS",     "IN",           "LIKE",         "GLOB",
+                            "REGEXP", "MATCH",        "BETWEEN",      "CASE",
+                            "WHEN",   "THEN",         "ELSE",         "END",
+                            "NULL",   "TRUE",         "FALSE",        "COLLATE",
+                            "ESCAPE", "DISTINCT",     "ALL",          "CAST",
+                            "EXISTS", "ISNULL",       "NOTNULL",      "SELECT",
+                            "FROM",   "WHERE",        "SET",          "VALUES",
+                            "ON",     "USING",        "JOIN",         "LEFT",
+                            "INNER",  "CROSS",        "OUTER",        "NATURAL",
+                            "GROUP",  "ORDER",        "BY",           "HAVING",
+                            "LIMIT",  "OFFSET",       "UNION",        "FILTER",
+                            "OVER",   "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"});
+}
+
+std::string SqlNameOf(const SqlToken& token) {
+    return token.kind == Kind::QuotedName ? Unquoted(token.text) : std::string(token.text);
+}
+
 }  // namespace korvan::adostandin

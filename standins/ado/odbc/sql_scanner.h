@@ -49,4 +49,9 @@ private:
     SqlToken token_;
 };
 
+/// Whether the token is a name, quoted or plain, and no keyword that can stand where a name could.
+bool bIsSqlName(const SqlToken& token);
+/// The name that the token holds, without its quotes.
+std::string SqlNameOf(const SqlToken& token);
+
 }  // namespace korvan::adostandin
