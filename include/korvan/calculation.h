@@ -77,7 +77,10 @@ using ComparisonFunction = int32_t(const void* a, uint32_t typeWordA, const void
 using PredicateFunction = int32_t(const void* a, uint32_t typeWordA, const void* b, uint32_t typeWordB, uint32_t* holds,
                                   uint64_t, uint64_t);
 
-/// `nConversionDepassementExt`. What a successful call leaves in `result` is given back to `FinConversion`.
+/// `nConversionDepassementExt`. What a successful call leaves in `result` is given back to `FinConversion`. The driver
+/// converts through it wherever a value must change its type, such as an integer column read as text. `result` then
+/// holds the native form of `resultType`: for HT_STRING, a shared string (services.h) with one reference for the
+/// result, which FinConversion gives back.
 using ConversionFunction = int32_t(const void* value, uint32_t type, void* result, uint32_t resultType,
                                    uint32_t refuseOverflow, uint64_t);
 
