@@ -1,6 +1,7 @@
 // A host written from the headers of include/korvan/ alone: it brings its own runtime, loads the driver's library with
-// dlopen, and runs a job of the SQL functions on the data source that it is given. Beside the standard library, it
-// includes only the ADO stand-in, which Linux needs in place of ADO.
+// dlopen, and runs a job on the data source that it is given: through the SQL functions it creates a table and fills
+// it with a parameter, then through an entry object adds a record and browses them all. Beside the standard library,
+// it includes only the ADO stand-in, which Linux needs in place of ADO.
 //     header_host DATA-SOURCE
 // It prints what it reads, and ends with status 1 and the driver's error at the first failure.
 #include <dlfcn.h>
@@ -18,11 +19,15 @@
 
 #include "korvan/calculation.h"
 #include "korvan/connection_description.h"
+#include "korvan/descriptions.h"
 #include "korvan/driver.h"
+#include "korvan/entry_points.h"
 #include "korvan/error.h"
 #include "korvan/error_ids.h"
 #include "korvan/exports.h"
+#include "korvan/handle.h"
 #include "korvan/host_type.h"
+#include "korvan/record_buffer.h"
 #include "korvan/services.h"
 #include "korvan/sql_connection.h"
 #include "korvan/typed_value.h"
@@ -346,7 +351,86 @@ std::string ColumnText(ISqlConnection& sql, uint32_t result, uint32_t column) {
     return Utf8({characters, count});
 }
 
-void RunJob(ISqlConnection& sql, IConnectionDescription& description) {
+class CHandle final : public IHostHandle {
+public:
+    int32_t nGetInterfaceVersion() override { return 1; }
+    int32_t nGetInterfaceKind() override { return 1; }
+    void AddRef() override {}
+    uint32_t nRelease() override { return 1; }
+    int64_t nGetFileId() override { return 1; }
+    int64_t nGetContext() override { return 1; }
+};
+
+/// A value that the driver filled, as text: its text form, else the number that its bytes hold.
+std::string ValueText(const CTypedValue& value) {
+    const char16_t* characters = nullptr;
+    uint64_t count = 0;
+    if (value.holder().nGetWideTextAddress(characters) == kValueDone &&
+        value.holder().nGetCharCount(count) == kValueDone)
+        return Utf8({characters, count});
+    const void* data = nullptr;
+    uint64_t size = 0;
+    if (value.holder().nGetDataAddress(data) != kValueDone || value.holder().nGetDataSize(size) != kValueDone)
+        return "?";
+    int64_t number = 0;
+    if (size == 4) {
+        int32_t narrow;
+        std::memcpy(&narrow, data, 4);
+        number = narrow;
+    } else if (size == 8) {
+        std::memcpy(&number, data, 8);
+    }
+    return std::to_string(number);
+}
+
+/// Through the entry points, on the driver's own description of the table: adds a record, then browses them all.
+void RunTableJob(IDriver& driver, IConnectionDescription& description) {
+    IErrorState* error = nullptr;
+    ITableDesc* const table = driver.pDescribeTableForHost(u"HeaderHost", &description, &error);
+    Check(table != nullptr, error, "describing the table");
+    IAccessEntryPoints* const entry = driver.pGetEntryPointsForHost(&description, table, &error);
+    Check(entry != nullptr, error, "getting the entry object");
+    CHandle handle;
+    Check(entry->bOpenExisting(&handle, 0, 0, &error), error, "opening the table");
+
+    IRecordBuffer* record = nullptr;
+    Check(entry->bGetCurrentRecord(&handle, &record, &error), error, "getting the current record");
+    IColumnDesc* const id = table->pFindColumn(u"id");
+    IColumnDesc* const name = table->pFindColumn(u"name");
+    if (!id || !name) throw std::runtime_error("the description lacks a column");
+    const int32_t four = 4;
+    const std::u16string_view text = u"n4";
+    if (id->nGetElementSize() != sizeof(int64_t)) {
+        record->WriteColumnBytes(id, &four, sizeof four, 0);
+    } else {
+        const int64_t wide = four;
+        record->WriteColumnBytes(id, &wide, sizeof wide, 0);
+    }
+    record->WriteColumnBytes(name, text.data(), static_cast<uint32_t>(text.size() * sizeof(char16_t)), 0);
+    Check(entry->bSetCurrentRecord(&handle, record, &error), error, "setting the current record");
+    record->Release();
+    Check(entry->bAddRecord(&handle, 0, LockKind::None, &error), error, "adding a record");
+
+    const uint32_t idItem = static_cast<uint32_t>(id->nGetNullFlagIndex());
+    const uint32_t nameItem = static_cast<uint32_t>(name->nGetNullFlagIndex());
+    for (ReadDirection direction = ReadDirection::First;; direction = ReadDirection::Next) {
+        Check(entry->bReadOnKey(&handle, u"id", direction, 0, LockKind::None, nullptr, 0, &error), error, "reading");
+        Bool32 out = 0;
+        Check(entry->bGetOutFlag(&handle, u"id", &out, &error), error, "asking for the end");
+        if (out) break;
+        CTypedValue idValue, nameValue;
+        Check(entry->bReadItemValue(&handle, idItem, &idValue, &error), error, "reading an item");
+        Check(entry->bReadItemValue(&handle, nameItem, &nameValue, &error), error, "reading an item");
+        std::printf("%s : %s\n", ValueText(idValue).c_str(), ValueText(nameValue).c_str());
+    }
+    id->ReleaseInterfaceRef();
+    name->ReleaseInterfaceRef();
+    Check(entry->bClose(&handle, &error), error, "closing the table");
+    entry->nRelease();
+    table->ReleaseInterfaceRef();
+}
+
+void RunJob(IDriver& driver, ISqlConnection& sql, IConnectionDescription& description) {
     IErrorState* error = nullptr;
     uint32_t connection = 0, result = 0;
     Check(sql.nConnect(&connection, &description, &error), error, "connecting");
@@ -371,6 +455,7 @@ void RunJob(ISqlConnection& sql, IConnectionDescription& description) {
     }
     Check(error == nullptr, error, "fetching");
     sql.ReleaseResult(0, result);
+    RunTableJob(driver, description);
     run(u"DROP TABLE HeaderHost");
 
     // A failure is told apart by its id.
@@ -424,7 +509,7 @@ int main(int argc, char** argv) {
         ISqlConnection* const sql = driver->pGetSqlConnectionRef(kSqlConnectionKind);
         int status = 0;
         try {
-            RunJob(*sql, description);
+            RunJob(*driver, *sql, description);
         } catch (const std::runtime_error& failure) {
             std::printf("%s\n", failure.what());
             status = 1;
