@@ -4,9 +4,6 @@
 // it includes only the ADO stand-in, which Linux needs in place of ADO.
 //     header_host DATA-SOURCE
 // It prints what it reads, and ends with status 1 and the driver's error at the first failure.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +28,7 @@
 #include "korvan/services.h"
 #include "korvan/sql_connection.h"
 #include "korvan/typed_value.h"
+#include "tests/header_host/library.h"
 // Not the driver's: the ADO stand-in, which a host on Linux links to reach a data source.
 #include "standins/ado/ado_classes.h"
 
@@ -197,13 +195,14 @@ CText gText;
 }  // namespace
 }  // namespace korvan
 
-// The runtime's exports, which the driver finds in this program: it is linked so that they are dynamic symbols.
+// The runtime's exports, which the driver finds in this program. KV_RUNTIME_EXPORT makes a function an export of the
+// program on the platform of the build.
 
 using namespace korvan;
 
 extern "C" {
 #define KV_REFUSING(name) \
-    __attribute__((visibility("default"))) int32_t name() { return kValueNotSupported; }
+    KV_RUNTIME_EXPORT int32_t name() { return kValueNotSupported; }
 KV_REFUSING(bCanCompareEx)
 KV_REFUSING(wAjouteEx)
 KV_REFUSING(wSoustraitEx)
@@ -236,8 +235,8 @@ KV_REFUSING(nDivisionEx)
 KV_REFUSING(nModuloEx)
 
 /// Converts only what this host's job needs: an integer to a text, as the driver asks when it reads a column as text.
-__attribute__((visibility("default"))) int32_t nConversionDepassementExt(const void* value, uint32_t type, void* result,
-                                                                         uint32_t resultType, uint32_t, uint64_t) {
+KV_RUNTIME_EXPORT int32_t nConversionDepassementExt(const void* value, uint32_t type, void* result, uint32_t resultType,
+                                                    uint32_t, uint64_t) {
     int64_t number = 0;
     switch (type & kTypeCodeMask) {
         case HT_INT4: {
@@ -262,7 +261,7 @@ __attribute__((visibility("default"))) int32_t nConversionDepassementExt(const v
 }
 
 /// Lets go of the text of a conversion, whose one reference is the result's.
-__attribute__((visibility("default"))) int32_t FinConversion(void* result, uint32_t resultType) {
+KV_RUNTIME_EXPORT int32_t FinConversion(void* result, uint32_t resultType) {
     if (resultType != HT_STRING) return kValueDone;
     void* content = nullptr;
     std::memcpy(&content, result, sizeof content);
@@ -270,9 +269,9 @@ __attribute__((visibility("default"))) int32_t FinConversion(void* result, uint3
     return kValueDone;
 }
 
-__attribute__((visibility("default"))) void* pQueryProxy(uint32_t) { return nullptr; }
+KV_RUNTIME_EXPORT void* pQueryProxy(uint32_t) { return nullptr; }
 
-__attribute__((visibility("default"))) uint64_t Execution(uint32_t code, uint64_t argument) {
+KV_RUNTIME_EXPORT uint64_t Execution(uint32_t code, uint64_t argument) {
     if (code != kExecutionGetService) return 0;
     switch (static_cast<RuntimeService>(argument)) {
         case RuntimeService::Language: return kLanguageEnglish;
@@ -334,7 +333,7 @@ void Check(Bool32 answered, IErrorState*& error, const char* what) {
 
 template <class Function>
 Function* Export(void* library, const char* name) {
-    void* address = dlsym(library, name);
+    void* address = pFindExport(library, name);
     if (!address) throw std::runtime_error(std::string("the library does not export ") + name);
     return reinterpret_cast<Function*>(address);
 }
@@ -468,14 +467,6 @@ void RunJob(IDriver& driver, ISqlConnection& sql, IConnectionDescription& descri
     sql.Disconnect(connection);
 }
 
-/// The library stands beside this program.
-std::string LibraryPath() {
-    char program[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-    std::string path(program, length > 0 ? static_cast<size_t>(length) : 0);
-    return path.substr(0, path.rfind('/') + 1) + "kv270oldb64.so";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -485,9 +476,10 @@ int main(int argc, char** argv) {
     }
     try {
         const adostandin::CAdoClasses adoOverOdbc;
-        void* const library = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) throw std::runtime_error(dlerror());
-        void* const runtime = dlopen(nullptr, RTLD_NOW);
+        std::string failure;
+        void* const library = pLoadDriverLibrary(failure);
+        if (!library) throw std::runtime_error(failure);
+        void* const runtime = pGetProgramModule();
 
         uint32_t moduleVersion = 0;
         if (Export<exports::CheckVersion>(library, "CheckVersion")() != kModuleVersionNumber ||
