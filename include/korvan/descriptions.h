@@ -1,7 +1,11 @@
 // Table and column descriptions. The host implements them for the tables that a program declares, the driver for what
 // it learns from a data source; whoever reads one cannot tell which side made it.
 //
-// Both are counted: an operation that answers a description adds one interface reference for its caller.
+// Both are counted. Every operation that answers a description, of a table or of a column, here and in the other
+// headers, adds one interface reference for its caller, who gives it back through ReleaseInterfaceRef; a null answer
+// carries none. Each such operation says so again. The driver keeps that rule for what it asks of a host's
+// descriptions too: it releases every column that it got from one. A column may share the count of its table. Only
+// the query structure lends its descriptions without a reference (query_structure.h).
 #pragma once
 
 #include <cstdint>
@@ -83,7 +87,7 @@ public:
     virtual Bool32 bHasKeyFlag80() = 0;
     virtual Bool32 bHasKeyFlag40() = 0;
     virtual Bool32 bHasKeyFlag20() = 0;
-    /// A component of a composite key, numbered from 1.
+    /// A component of a composite key, numbered from 1, with a reference for the caller.
     virtual IColumnDesc* pGetChild(uint32_t number) = 0;
 
     // Slot 32.
@@ -112,7 +116,9 @@ public:
     virtual void Reserved47() {}
 
     // Slot 48.
-    /// Option 4 marks a column that the data source does not let us write.
+    /// Option 4 marks a column that the data source does not let us write, so "clear" means writable: a host's column
+    /// answers 1 until it is told otherwise. When the data source's column is not writable, the driver calls
+    /// SetOption4Clear(0) on the host's declared key of that name, which from then on answers 0.
     virtual Bool32 bIsOption4Clear() = 0;
     virtual void SetOption4Clear(Bool32 clear) = 0;
     virtual int32_t nReserved50() { return 0; }
@@ -125,7 +131,8 @@ public:
     /// The converters of IT_CONVERTED_INT and of IT_CONVERTED_BYTES, or null. No reference is added.
     virtual IColumnConverter* pGetFirstConverter() = 0;
     virtual IColumnConverter* pGetSecondConverter() = 0;
-    /// Whether there is a default text. If so `text` receives it, and `kind` 0.
+    /// Whether there is a default text. If so `text` receives it, and `kind` 0. `text` is the address of a shared
+    /// string's pointer (services.h). The driver's descriptions answer 0, and the driver does not ask a host's.
     virtual Bool32 bGetDefaultText(int32_t element, CHostString* text, uint32_t* kind) = 0;
     virtual Bool32 bHasComputedExpression() = 0;
     /// The SQL expression of a computed column.
@@ -142,7 +149,8 @@ protected:
 class ITableDesc : public IVersioned {
 public:
     static constexpr int32_t kVersion = 6;
-    /// Slot 2 answers the description's level, -1 for none. bWantsNotNull is asked from this level on.
+    /// Slot 2, IVersioned::nReserved2, answers the description's level, -1 for none. bWantsNotNull is asked from this
+    /// level on; below it, no column is created NOT NULL.
     static constexpr int32_t kLevelWithNotNull = 6;
 
     virtual void AddInterfaceRef() = 0;
@@ -164,7 +172,7 @@ public:
     virtual uint32_t nGetMemoCount() = 0;
     /// Null flags of a record: one for each column.
     virtual uint32_t nGetNullFlagCount() = 0;
-    /// Indexes count from 0.
+    /// Indexes count from 0. These four answer with a reference for the caller.
     virtual IColumnDesc* pGetColumn(uint32_t index) = 0;
     /// The column of that name, whatever its case and accents, or null.
     virtual IColumnDesc* pFindColumn(const char16_t* name) = 0;
@@ -175,7 +183,8 @@ public:
     // Slot 21.
     /// The table's name in the data source.
     virtual const char16_t* pszGetPhysicalName() = 0;
-    /// The column to browse on when the program names none. Null only when there is no column.
+    /// The column to browse on when the program names none, with a reference for the caller. Null only when there is
+    /// no column.
     virtual IColumnDesc* pGetDefaultKey() = 0;
     virtual const char16_t* pszGetExtraText1() = 0;
     virtual const char16_t* pszGetExtraText2() = 0;

@@ -131,9 +131,11 @@ public:
     /// The same as bReadItemValue.
     virtual Bool32 bReadItemValueByDesc(IHostHandle* handle, uint32_t item, CTypedValue* value,
                                         IErrorState** error) = 0;
-    /// The current record's own buffer, with a reference for the caller. Reads change it, and writes take from it.
+    /// The current record's own buffer, with a reference for the caller. Reads change it.
     virtual Bool32 bGetCurrentRecord(IHostHandle* handle, IRecordBuffer** record, IErrorState** error) = 0;
-    /// Makes the values of `record` those of the current record. Call it after changing a buffer, before a write.
+    /// Makes the values of `record` those of the current record. A host must call it after changing a buffer and
+    /// before a write: the items take the buffer's values only here, and a write without it may store those of before.
+    /// `record` must be one that bGetCurrentRecord answered; only the driver makes record buffers.
     virtual Bool32 bSetCurrentRecord(IHostHandle* handle, IRecordBuffer* record, IErrorState** error) = 0;
     /// The next add or modify takes the memo item's value from the file.
     virtual Bool32 bAttachMemoToItem(IHostHandle* handle, uint32_t item, const char16_t* path, IErrorState** error) = 0;

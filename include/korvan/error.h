@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "korvan/error_ids.h"
 #include "korvan/interface.h"
 
 namespace korvan {
@@ -80,13 +81,15 @@ public:
     virtual void Release() = 0;
     /// Valid until the next call or Reset.
     virtual const char16_t* pGetFullText() = 0;
-    /// The error id; 0 when the error is clear.
+    /// The error id, one of ErrorId (error_ids.h); 0 when the error is clear.
     virtual uint32_t nGetErrorCode() = 0;
     virtual ErrorKind nGetCode() = 0;
     /// Null when the error names no table.
     virtual const char16_t* pGetTableName() = 0;
     /// Null when the error names no item.
     virtual const char16_t* pGetItemName() = 0;
+    /// The error itself, never null. It belongs to the state and lives until its Reset or last Release; the host reads
+    /// it and may copy it, but neither destroys nor releases it.
     virtual IError* pGetHeldValue() = 0;
     virtual ErrorLevel nGetErrorState() = 0;
     virtual void Reserved13() {}

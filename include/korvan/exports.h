@@ -40,14 +40,20 @@ enum class ExecutionCode : uint32_t {
     Notify5864 = 5864,
 };
 
+/// What a host fills in for Execution(Attach): `level` kLevelWithOption, its module, and 0 in the other fields.
 struct AttachRecord {
     /// The lowest `level` of a record that has `option`.
     static constexpr uint64_t kLevelWithOption = 16;
 
     uint64_t level;
-    void* runtimeModule;  ///< null attaches without binding
+    /// The module that exports the functions of calculation.h, as the platform names a loaded library: an HMODULE on
+    /// Windows, a handle of dlopen on Linux (of the runtime's library, or of a program that exports them itself). The
+    /// same goes for bInitKLCalcFromVM and bInitKLConvFromVM. Null attaches without binding anything.
+    void* runtimeModule;
+    /// Handed to the driver's component, which does not read them.
     uint32_t firstValue;
     uint32_t secondValue;
+    /// 0 has the driver also ask the runtime for service 7 (services.h); the answer is not used either way.
     uint64_t option;
 };
 

@@ -16,8 +16,15 @@ using Bool32 = uint32_t;
 /// Slots 0 to 4 of the objects that the two sides hand to each other.
 class IVersioned {
 public:
+    /// The driver asks it of a host's IColumnDesc and IConnectionDescription, which answer their interface's version
+    /// (IColumnDesc::kVersion, kConnectionDescriptionWithCacheSize); an older one does without the slots that came
+    /// later.
     virtual int32_t nGetInterfaceVersion() = 0;
+    /// What sort of object this is. The driver answers 17 for itself, 8 for an entry object, 2 for its SQL connection
+    /// and 1 for descriptions and error states. It never asks a host's object; a host's objects answer 1.
     virtual int32_t nGetInterfaceKind() = 0;
+    /// An ITableDesc answers its level here, which a host sets to ITableDesc::kLevelWithNotNull; every other object
+    /// answers -1.
     virtual int32_t nReserved2() { return -1; }
     virtual int32_t nReserved3() { return -1; }
     virtual void Reserved4() {}

@@ -131,7 +131,8 @@ struct QueryNode {
     /// Of a column reference. The table is its alias where it has one, and may be empty.
     const char16_t* tableName = u"";
     const char16_t* columnName = u"";
-    /// Null for a name of the select list, and for one that the host leaves to the table that is filtered.
+    /// Null for a name of the select list, and for one that the host leaves to the table that is filtered. Lent, like
+    /// every description of the query's records: it carries no reference and lives as long as the query structure.
     IColumnDesc* column = nullptr;
     /// The reference carries "(+)", which its range includes.
     Bool32 isOuterJoin = 0;
@@ -251,7 +252,8 @@ public:
     virtual Bool32 bIsCompatible(uint32_t moduleNumber, uint32_t moduleVersion, uint32_t* hostVersion) = 0;
     virtual void Reserved20() {}
     virtual void Reserved21() {}
-    /// Slot 22. The host's description of the table of that name, or null.
+    /// Slot 22. The host's description of the table of that name, or null. Unlike every other operation that answers
+    /// a description, it adds no reference: the description lives as long as the query structure.
     virtual ITableDesc* pFindTable(const char16_t* name) = 0;
     /// The name that the data source knows that table by, or null.
     virtual const char16_t* pszLookUpName(const char16_t* name) = 0;

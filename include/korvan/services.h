@@ -13,7 +13,12 @@ inline constexpr uint32_t kLanguageEnglish = 9;
 inline constexpr uint32_t kLanguageSpanish = 10;
 inline constexpr uint32_t kLanguageFrench = 12;
 
-/// The code of the runtime's own `Execution` export that answers the service named by the argument.
+/// The code of the runtime's own `Execution` export (calculation.h) that answers the service named by the argument.
+///
+/// The driver asks for services only while it attaches, and only through this code. When the attach record has no
+/// option it asks for 7, then for 1, 5, 3, 4 and 8; it binds by asking for 9, 10, 12, 13, 21, 2, 18, 15, 20, 14 and
+/// 17, in this order. It keeps only the answers of RuntimeService; a runtime may answer 0 to the others, and to any
+/// other code. Without Text and Memory every request of the host fails with ErrorId::RuntimeServiceMissing.
 inline constexpr uint32_t kExecutionGetService = 3053;
 
 /// The services whose answers the driver keeps.
@@ -31,6 +36,16 @@ using RuntimeExecutionFunction = uint64_t (*)(uint32_t code, uint64_t argument);
 using MessageCallback = int32_t (*)(uint32_t number, char16_t* buffer, int32_t capacity);
 
 /// Stands immediately before the content of a string that the two sides share.
+///
+/// Such a string is one pointer to its content: its bytes, followed by two zero bytes that `length` does not count.
+/// A null pointer is the empty string. The content lies in a buffer of IMemoryService::nAllocate, 16 bytes after its
+/// start, and the header takes those 16. The native form of an HT_STRING or HT_ANSI_STRING value is that pointer.
+///
+/// An operation that takes a `CHostString*` takes the address of such a pointer, which the host sets to null, or to a
+/// content that it holds a reference to. The driver may write into that content when no one else holds it, or let go
+/// of it; on return the pointer holds a content with one reference for the host, or null for an empty answer. The host
+/// lets go of it by counting `count` down atomically: whoever takes it to 0 calls IMemoryService::Free on the content.
+/// `CHostString` is the driver's name for that pointer; the library exports no member of it.
 struct HostStringHeader {
     /// The flag by which the host marks the open upper end of a range of texts.
     static constexpr uint32_t kLargestText = 0x1;

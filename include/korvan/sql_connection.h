@@ -28,9 +28,14 @@ enum class SqlParameterFlag : uint32_t {
 };
 
 /// One parameter of an SQL text. The host owns it; the driver reads it during nExecute only.
+///
+/// The driver knows no marker of its own: the host writes any text in the place of a parameter, `?` or `:name`, and
+/// says where it stands. The driver replaces those characters by the value as an SQL literal of the data source, so
+/// the marker never reaches the database.
 struct CSqlTextParameter {
     const CTypedValue* value;
-    /// The characters of the text that stand for the parameter.
+    /// The characters of the text that stand for the parameter. Markers that overlap, are out of order or stand
+    /// outside the text give ErrorId::InvalidValue.
     int32_t markerStart;
     int32_t markerLength;
     /// SqlParameterFlag bits.

@@ -2,6 +2,22 @@
 //
 // A value carries its behaviour with it: a holder, built in place by whichever side last changed the type. So a value
 // that the driver has filled must be destroyed, or given another type, before the driver is unloaded.
+//
+// What a host supplies. The library exports none of the members below that are not defined in this header: each side
+// brings its own, and only the layout and the holder's slots cross. So a host that declares `CTypedValue v;` defines,
+// in a source of its own, at least the members of CValueHolder that are not defined here (they make the holder of a
+// value without type, whose vtable the default constructor needs), and whichever of CTypedValue's and of the free
+// functions it calls. Then, for each type that it hands to the driver, it derives a holder from CValueHolder, builds it
+// in place of the bare one, and sets `typeWord_` and the value area itself.
+//
+// - A value that the host hands over is read through its holder's slots; the driver may call any of them, so every
+//   holder answers each, with kValueNotSupported where its type has no such form.
+// - A value that the driver fills (every `CTypedValue*` that an operation writes) may come in of any type; the
+//   simplest is one without type. Unless its type word is already the one that the driver gives it, the driver calls
+//   its holder's Destroy and builds a holder of its own in its place. The host then reads it through the slots, never
+//   by its own code for that type, and destroys it through the Destroy slot.
+// - The leading 32 bits are 0 and read by no one. The native forms in the value area are those of host_type.h; a
+//   string is the pointer of services.h.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,8 @@
 #include "host/runtime_binding.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "foundation/errors/raise.h"
@@ -16,49 +19,30 @@ bool bBind(void* module, const char* name, Function*& function) {
     return function != nullptr;
 }
 
-/// A function that the runtime must export. `bind` is null for those that the driver never calls.
-struct RequiredFunction {
-    const char* name;
-    bool (*bind)(void* module, const char* name) = nullptr;
-};
-
 template <auto member>
 bool bKeep(void* module, const char* name) {
     return bBind(module, name, gRuntimeFunctions.*member);
 }
 
-constexpr RequiredFunction kCalculationFunctions[] = {
-    {"bCanCompareEx"},
-    {"wAjouteEx"},
-    {"wSoustraitEx"},
-    {"wMultiplieEx"},
-    {"wDiviseEx"},
-    {"wModuloEx"},
+struct CalledFunction {
+    std::string_view name;
+    bool (*bind)(void* module, const char* name);
+};
+
+/// The calculation functions that the driver calls; the others of kCalculationExports it only looks for.
+constexpr CalledFunction kCalledCalculationFunctions[] = {
     {"nComparaisonEx", bKeep<&RuntimeFunctions::nComparaisonEx>},
     {"nEgaliteEx", bKeep<&RuntimeFunctions::nEgaliteEx>},
-    {"nSuperieurEx"},
     {"nInferieurEx", bKeep<&RuntimeFunctions::nInferieurEx>},
-    {"nPresqueEgalEx"},
-    {"nSoupleEgalEx"},
-    {"nCommenceParEx"},
-    {"nCommenceParSoupleEx"},
-    {"nCommenceParTresSoupleEx"},
-    {"nContientEx"},
-    {"nContientSoupleEx"},
-    {"nContientTresSoupleEx"},
-    {"nTermineParEx"},
-    {"nTermineParSoupleEx"},
-    {"nTermineParTresSoupleEx"},
-    {"nETLogiqueEx"},
-    {"nOULogiqueEx"},
-    {"nNONLogiqueEx"},
     {"nNegationEx", bKeep<&RuntimeFunctions::nNegationEx>},
-    {"nAdditionEx"},
-    {"nSoustractionEx"},
     {"nMultiplicationEx", bKeep<&RuntimeFunctions::nMultiplicationEx>},
-    {"nDivisionEx"},
-    {"nModuloEx"},
 };
+
+bool bFindCalculationFunction(void* module, const char* name) {
+    const auto called = std::ranges::find(kCalledCalculationFunctions, std::string_view(name), &CalledFunction::name);
+    if (called != std::end(kCalledCalculationFunctions)) return called->bind(module, name);
+    return GetProcAddress(static_cast<HMODULE>(module), name) != nullptr;
+}
 
 bool bVersionsFit(int32_t lowest, int32_t highest) {
     return lowest >= kRuntimeFunctionsVersion && highest <= kRuntimeFunctionsVersion;
@@ -77,23 +61,19 @@ Service* pGetService(RuntimeService service) {
 
 bool bBindCalculationFunctions(void* runtimeModule, int32_t lowestVersion, int32_t highestVersion) {
     if (!bVersionsFit(lowestVersion, highestVersion)) return false;
-    for (const auto& [name, bind] : kCalculationFunctions) {
-        const bool found =
-            bind ? bind(runtimeModule, name) : GetProcAddress(static_cast<HMODULE>(runtimeModule), name) != nullptr;
-        if (!found) return false;
-    }
-    return true;
+    return std::ranges::all_of(kCalculationExports,
+                               [&](const char* name) { return bFindCalculationFunction(runtimeModule, name); });
 }
 
 bool bBindConversionFunctions(void* runtimeModule, int32_t lowestVersion, int32_t highestVersion) {
     return bVersionsFit(lowestVersion, highestVersion) &&
-           bBind(runtimeModule, "nConversionDepassementExt", gRuntimeFunctions.nConversionDepassementExt) &&
-           bBind(runtimeModule, "FinConversion", gRuntimeFunctions.FinConversion) && bQueryProxy(runtimeModule);
+           bBind(runtimeModule, kConversionExports[0], gRuntimeFunctions.nConversionDepassementExt) &&
+           bBind(runtimeModule, kConversionExports[1], gRuntimeFunctions.FinConversion) && bQueryProxy(runtimeModule);
 }
 
 bool bQueryProxy(void* runtimeModule) {
     QueryProxyFunction* queryProxy = nullptr;
-    if (!bBind(runtimeModule, "pQueryProxy", queryProxy)) return false;
+    if (!bBind(runtimeModule, kConversionExports[2], queryProxy)) return false;
     gProxyInterface = static_cast<INumericProxy*>(queryProxy(kNumericProxyId));
     return true;
 }
@@ -126,7 +106,7 @@ void RequestRuntimeServices(std::initializer_list<uint64_t> numbers) {
 }
 
 bool bBindHostServices(void* runtimeModule) {
-    if (!bBind(runtimeModule, "Execution", gRuntimeExecution)) return false;
+    if (!bBind(runtimeModule, kRuntimeExecutionExport, gRuntimeExecution)) return false;
     gErrorService = pGetService<IErrorService>(RuntimeService::Error);
     RequestRuntimeServices({10});
     gTextService = pGetService<ITextService>(RuntimeService::Text);

@@ -5,12 +5,15 @@
 #include <bit>
 #include <cstddef>
 
+#include "foundation/errors/error_table.h"
 #include "foundation/text/host_string.h"
 #include "korvan/connection_description.h"
 #include "korvan/descriptions.h"
 #include "korvan/driver.h"
 #include "korvan/entry_points.h"
 #include "korvan/error.h"
+#include "korvan/error_ids.h"
+#include "korvan/exports.h"
 #include "korvan/handle.h"
 #include "korvan/record_buffer.h"
 #include "korvan/services.h"
@@ -184,6 +187,126 @@ TEST(SharedRecords, KeepTheirSizesAndOffsets) {
     EXPECT_EQ(offsetof(ErrorFields, systemCode), 56u);
     EXPECT_EQ(offsetof(ErrorFields, contextLine), 80u);
     EXPECT_EQ(offsetof(ErrorFields, extraCode), 96u);
+
+    EXPECT_EQ(sizeof(HostStringHeader), 16u);
+    EXPECT_EQ(offsetof(HostStringHeader, length), 12u);
+    EXPECT_EQ(offsetof(AttachRecord, runtimeModule), 8u);
+    EXPECT_EQ(offsetof(AttachRecord, firstValue), 16u);
+    EXPECT_EQ(offsetof(AttachRecord, secondValue), 20u);
+    EXPECT_EQ(offsetof(AttachRecord, option), 24u);
+    EXPECT_EQ(offsetof(MessageRecord, number), 4u);
+    EXPECT_EQ(offsetof(MessageRecord, capacity), 16u);
+    EXPECT_EQ(offsetof(MessageRecord, written), 20u);
+}
+
+/// A host's program tests these numbers, so they stay as they are; and each names an error of the driver's own table,
+/// which gives its message and state.
+TEST(ErrorIds, KeepTheirNumbersAndNameTheDriversErrors) {
+    const struct {
+        ErrorId id;
+        uint32_t number;
+    } cases[] = {
+        {ErrorId::DescriptionWithoutColumns, 1},
+        {ErrorId::StatementWithoutQuery, 2},
+        {ErrorId::KeyNotRead, 5},
+        {ErrorId::UnknownKey, 6},
+        {ErrorId::NoCurrentRecord, 7},
+        {ErrorId::NotSupported, 8},
+        {ErrorId::UnknownTransaction, 9},
+        {ErrorId::InnerTransactionOpen, 10},
+        {ErrorId::InvalidPosition, 11},
+        {ErrorId::OutOfMemory, 12},
+        {ErrorId::RecordNotFound, 13},
+        {ErrorId::ConnectionNotOpen, 14},
+        {ErrorId::CannotOpen, 15},
+        {ErrorId::IncompatibleModules, 16},
+        {ErrorId::NoBrowseKey, 17},
+        {ErrorId::RecordNumberNotSupported, 18},
+        {ErrorId::TableNotOpen, 19},
+        {ErrorId::DescriptionMismatch, 20},
+        {ErrorId::UnexpectedConversionFailure, 23},
+        {ErrorId::UnknownColumn, 26},
+        {ErrorId::NoTransaction, 29},
+        {ErrorId::TableMissing, 30},
+        {ErrorId::CircularReference, 32},
+        {ErrorId::FilterOnReadOnlyQuery, 35},
+        {ErrorId::SubqueryNotSupported, 41},
+        {ErrorId::InvalidValue, 43},
+        {ErrorId::ExpressionNotSupported, 48},
+        {ErrorId::ColumnIndexOutOfRange, 50},
+        {ErrorId::TypeConversion, 53},
+        {ErrorId::CacheIncomplete, 55},
+        {ErrorId::NoMaximumValue, 59},
+        {ErrorId::TextOutsideCodePage, 77},
+        {ErrorId::CannotLockRecord, 82},
+        {ErrorId::CannotReadForUpdate, 83},
+        {ErrorId::TransactionRequestNotSupported, 84},
+        {ErrorId::ColumnTypeNotSupported, 85},
+        {ErrorId::DuplicateKey, 170104},
+        {ErrorId::NoSuitableCursor, 170105},
+        {ErrorId::ValueConversion, 170106},
+        {ErrorId::KeyNotComposite, 170112},
+        {ErrorId::CountOutOfRange, 170116},
+        {ErrorId::InvalidDateTime, 170119},
+        {ErrorId::RecordCountUnknown, 170123},
+        {ErrorId::ConnectionOpen, 170124},
+        {ErrorId::ConnectionClose, 170125},
+        {ErrorId::PropertyRead, 170126},
+        {ErrorId::TableChange, 170127},
+        {ErrorId::DatabaseCreate, 170128},
+        {ErrorId::RecordsetOpen, 170129},
+        {ErrorId::RecordsetClose, 170130},
+        {ErrorId::RecordsetCount, 170131},
+        {ErrorId::RecordsetAdd, 170132},
+        {ErrorId::RecordsetDelete, 170133},
+        {ErrorId::BookmarkRead, 170134},
+        {ErrorId::BookmarkWrite, 170135},
+        {ErrorId::FieldWrite, 170137},
+        {ErrorId::FieldRead, 170138},
+        {ErrorId::FieldChunkRead, 170141},
+        {ErrorId::FieldFileTransfer, 170142},
+        {ErrorId::CommandCreate, 170144},
+        {ErrorId::RecordsetMove, 170145},
+        {ErrorId::RecordsetUpdate, 170147},
+        {ErrorId::IndexAppend, 170150},
+        {ErrorId::ColumnAppend, 170151},
+        {ErrorId::IndexColumnAppend, 170152},
+        {ErrorId::UnexpectedFailure, 170153},
+        {ErrorId::ColumnTypeRefused, 170155},
+        {ErrorId::CatalogTableMissing, 170156},
+        {ErrorId::IndexColumnUnknown, 170157},
+        {ErrorId::Integrity, 170158},
+        {ErrorId::IntegrityOnUpdate, 170159},
+        {ErrorId::IntegrityOnDelete, 170160},
+        {ErrorId::IntegrityOnAdd, 170161},
+        {ErrorId::TransactionBegin, 170163},
+        {ErrorId::TransactionCommit, 170164},
+        {ErrorId::TransactionRollback, 170165},
+        {ErrorId::RequiredValueMissing, 170166},
+        {ErrorId::NoTableForRowset, 170167},
+        {ErrorId::CommandExecute, 170179},
+        {ErrorId::RecordsetStatus, 170185},
+        {ErrorId::TypeListRead, 170187},
+        {ErrorId::RecordsetNotOpen, 170189},
+        {ErrorId::BookmarksNotSupported, 170190},
+        {ErrorId::AutoIdOptionOnSqlServer, 170191},
+        {ErrorId::AutoIdOptionOnAccess, 170192},
+        {ErrorId::TableStructureRead, 170193},
+        {ErrorId::UnknownAdoType, 170221},
+        {ErrorId::LockWouldCommit, 170232},
+        {ErrorId::RowsNotLocked, 170233},
+        {ErrorId::DdlInTransaction, 170234},
+        {ErrorId::StatementWouldCommit, 170235},
+        {ErrorId::RuntimeServiceMissing, 170242},
+        {ErrorId::RuntimeFunctionMissing, 170243},
+    };
+    EXPECT_EQ(static_cast<uint32_t>(ErrorId::None), 0u);
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<uint32_t>(c.id), c.number);
+        const ErrorDefinition* definition = gErrorModule.pFind(c.id);
+        ASSERT_NE(definition, nullptr) << c.number;
+        EXPECT_NE(static_cast<uint32_t>(definition->message), 0u) << c.number;
+    }
 }
 
 }  // namespace
