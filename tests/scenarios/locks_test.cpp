@@ -276,5 +276,26 @@ TEST_F(LocksOnOtherFamilies, OnMySqlComeBeforeAnythingElseInTheTransaction) {
     EXPECT_EQ(SentLines(server), Lines{"SELECT @@in_transaction"});
 }
 
+TEST_F(LocksOnOtherFamilies, OnMySqlEndWithACommitThatFailedAndWasRolledBack) {
+    adostandin::CScriptedProvider server("MySQLProv");
+    server.Answer("@@in_transaction", {{"", ado::adInteger}}, {{adostandin::Value::Integer(0)}});
+    server.catalog.tables.push_back({"item", {{"id", ado::adInteger}}, {{adostandin::Value::Integer(7)}}});
+    CHostConnection connection(host, {.provider = u"MySQLProv", .dataSource = u"shop"});
+    // The table keeps the connection open after the transaction.
+    CHostTable table(connection, DeclareTable(u"item", {Column(u"id", IT_INT4).Primary()}));
+    table.Open();
+    connection.Begin();
+    LockTables(connection, u"item WRITE");
+    server.ForgetWhatWasSent();
+    server.calls.Fail("Connection.CommitTrans", adostandin::ScriptedFailure(), 1);
+    EXPECT_NE(FailureOf([&] { connection.Commit(); }).code, 0u);
+    // No transaction is left for the lock to end with.
+    EXPECT_EQ(server.calls.nCount("Connection.RollbackTrans"), 1u);
+    EXPECT_EQ(SentLines(server), Lines{"UNLOCK TABLES"});
+    server.ForgetWhatWasSent();
+    connection.Rollback();
+    EXPECT_EQ(SentLines(server), Lines{});
+}
+
 }  // namespace
 }  // namespace korvan::test

@@ -122,8 +122,8 @@ bool CConnection::bBeginTransaction(std::u16string_view name, CErrorState* error
 bool CConnection::bCommitTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 1}, {name}}, this);
     const bool committed = transactions_->bCommitByName(name, error);
-    // A transaction whose commit failed is still there, to be rolled back.
-    if (committed) EndTableLocks();
+    // A transaction whose commit failed has ended once it was rolled back; until then it is there, to be rolled back.
+    if (committed || !transactions_->bAwaitsRollback()) EndTableLocks();
     return committed;
 }
 
