@@ -2,6 +2,7 @@
 // lasts, end with it, and never commit anything by themselves. A lock that cannot be taken is an error.
 #include "scenarios/sales.h"
 #include "scenarios/scenario.h"
+#include "standins/ado/scripted/call_script.h"
 #include "standins/ado/scripted/scripted_provider.h"
 
 namespace korvan::test {
@@ -138,6 +139,25 @@ TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
     connection.Commit(u"outer");
     EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
     EXPECT_TRUE(OtherProgramCanUpdate(1));
+}
+
+TEST_P(Locks, OnATableNeverCommitATransactionWhoseRollbackFailed) {
+    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+    {
+        CHostConnection locking(host, Definition(u"Locking"));
+        CHostTable table(locking, item);
+        table.Open();
+        locking.Begin();
+        LockTables(locking, u"item" + FromUtf8(traits().writeLockMode));
+        table.AddRecord({{u"id", 4}, {u"name", u"d"}});
+        adostandin::CCallScript calls;
+        calls.Fail("Connection.RollbackTrans", adostandin::ScriptedFailure(), 1);
+        EXPECT_NE(FailureOf([&] { locking.Rollback(); }).code, 0u);
+    }
+    // The database still holds the transaction, which ends with the connection.
+    items.Close();
+    host.ReleaseDriver();
+    EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
 }
 
 TEST_P(Locks, OnARowReadForWritingHoldUntilTheTransactionEnds) {

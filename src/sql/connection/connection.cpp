@@ -130,7 +130,8 @@ bool CConnection::bCommitTransaction(std::u16string_view name, CErrorState* erro
 bool CConnection::bRollbackTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 2}, {name}}, this);
     const bool rolledBack = transactions_->bRollbackByName(name, error);
-    EndTableLocks();
+    // Where the rollback failed, the database may still hold the work, which an unlock would commit.
+    if (rolledBack) EndTableLocks();
     return rolledBack;
 }
 
