@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kNoTransaction = 29;
 constexpr uint32_t kLockWouldCommit = 170232;
 constexpr uint32_t kRowsNotLocked = 170233;
+constexpr uint32_t kStatementWouldCommit = 170235;
 
 using Entry = IAccessEntryPoints;
 
@@ -137,6 +138,18 @@ TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
     items.AddRecord({{u"id", 5}, {u"name", u"e"}});
     connection.Rollback(u"inner");
     connection.Commit(u"outer");
+    EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
+    EXPECT_TRUE(OtherProgramCanUpdate(1));
+}
+
+TEST_P(Locks, OnATableCannotBeEndedBeforeTheTransactionByTheHostsSql) {
+    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+    connection.Begin();
+    LockItems();
+    items.AddRecord({{u"id", 4}, {u"name", u"d"}});
+    EXPECT_EQ(FailureOf([&] { CHostTable unlock(connection, QueryRequest{u"UNLOCK TABLES"}); }).code,
+              kStatementWouldCommit);
+    connection.Rollback();
     EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
     EXPECT_TRUE(OtherProgramCanUpdate(1));
 }
