@@ -2,6 +2,7 @@
 // lasts, end with it, and never commit anything by themselves. A lock that cannot be taken is an error.
 #include "scenarios/sales.h"
 #include "scenarios/scenario.h"
+#include "standins/ado/scripted/call_script.h"
 #include "standins/ado/scripted/scripted_provider.h"
 
 namespace korvan::test {
@@ -10,6 +11,7 @@ namespace {
 constexpr uint32_t kNoTransaction = 29;
 constexpr uint32_t kLockWouldCommit = 170232;
 constexpr uint32_t kRowsNotLocked = 170233;
+constexpr uint32_t kStatementWouldCommit = 170235;
 
 using Entry = IAccessEntryPoints;
 
@@ -138,6 +140,37 @@ TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
     connection.Commit(u"outer");
     EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
     EXPECT_TRUE(OtherProgramCanUpdate(1));
+}
+
+TEST_P(Locks, OnATableCannotBeEndedBeforeTheTransactionByTheHostsSql) {
+    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+    connection.Begin();
+    LockItems();
+    items.AddRecord({{u"id", 4}, {u"name", u"d"}});
+    EXPECT_EQ(FailureOf([&] { CHostTable unlock(connection, QueryRequest{u"UNLOCK TABLES"}); }).code,
+              kStatementWouldCommit);
+    connection.Rollback();
+    EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
+    EXPECT_TRUE(OtherProgramCanUpdate(1));
+}
+
+TEST_P(Locks, OnATableNeverCommitATransactionWhoseRollbackFailed) {
+    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+    {
+        CHostConnection locking(host, Definition(u"Locking"));
+        CHostTable table(locking, item);
+        table.Open();
+        locking.Begin();
+        LockTables(locking, u"item" + FromUtf8(traits().writeLockMode));
+        table.AddRecord({{u"id", 4}, {u"name", u"d"}});
+        adostandin::CCallScript calls;
+        calls.Fail("Connection.RollbackTrans", adostandin::ScriptedFailure(), 1);
+        EXPECT_NE(FailureOf([&] { locking.Rollback(); }).code, 0u);
+    }
+    // The database still holds the transaction, which ends with the connection.
+    items.Close();
+    host.ReleaseDriver();
+    EXPECT_EQ(StoredIds(), (Lines{"1", "2", "3"}));
 }
 
 TEST_P(Locks, OnARowReadForWritingHoldUntilTheTransactionEnds) {
@@ -274,6 +307,27 @@ TEST_F(LocksOnOtherFamilies, OnMySqlComeBeforeAnythingElseInTheTransaction) {
     EXPECT_EQ(SentLines(server), Lines{"SELECT @@in_transaction"});
     connection.Rollback();
     EXPECT_EQ(SentLines(server), Lines{"SELECT @@in_transaction"});
+}
+
+TEST_F(LocksOnOtherFamilies, OnMySqlEndWithACommitThatFailedAndWasRolledBack) {
+    adostandin::CScriptedProvider server("MySQLProv");
+    server.Answer("@@in_transaction", {{"", ado::adInteger}}, {{adostandin::Value::Integer(0)}});
+    server.catalog.tables.push_back({"item", {{"id", ado::adInteger}}, {{adostandin::Value::Integer(7)}}});
+    CHostConnection connection(host, {.provider = u"MySQLProv", .dataSource = u"shop"});
+    // The table keeps the connection open after the transaction.
+    CHostTable table(connection, DeclareTable(u"item", {Column(u"id", IT_INT4).Primary()}));
+    table.Open();
+    connection.Begin();
+    LockTables(connection, u"item WRITE");
+    server.ForgetWhatWasSent();
+    server.calls.Fail("Connection.CommitTrans", adostandin::ScriptedFailure(), 1);
+    EXPECT_NE(FailureOf([&] { connection.Commit(); }).code, 0u);
+    // No transaction is left for the lock to end with.
+    EXPECT_EQ(server.calls.nCount("Connection.RollbackTrans"), 1u);
+    EXPECT_EQ(SentLines(server), Lines{"UNLOCK TABLES"});
+    server.ForgetWhatWasSent();
+    connection.Rollback();
+    EXPECT_EQ(SentLines(server), Lines{});
 }
 
 }  // namespace

@@ -127,6 +127,28 @@ TEST_P(SchemaChange, SentAsSqlInsideATransactionIsRefusedWhereItWouldCommitTheTr
     EXPECT_TRUE(bTableExists("orders"));
 }
 
+TEST_P(SchemaChange, RunAsAQueryInsideATransactionIsRefusedWhereItWouldCommitTheTransaction) {
+    RunSql("CREATE TABLE kept (id INTEGER PRIMARY KEY, name VARCHAR(10))");
+    CHostTable kept(connection,
+                    DeclareTable(u"kept", {Column(u"id", IT_INT4).Primary(), Column(u"name", IT_TEXT, 10)}));
+    kept.Open();
+    for (const std::u16string sql : {u"CREATE TABLE orders (id INTEGER)", u"DROP TABLE kept"}) {
+        const std::string what = ToUtf8(sql);
+        connection.Begin();
+        kept.AddRecord({{u"id", 1}, {u"name", u"unsure"}});
+        if (traits().undoesSchemaChanges) {
+            CHostTable done(connection, QueryRequest{sql});
+        } else {
+            EXPECT_EQ(FailureOf([&] { CHostTable done(connection, QueryRequest{sql}); }).code, kStatementWouldCommit)
+                << what;
+        }
+        connection.Rollback();
+        EXPECT_EQ(RowsOf("SELECT id FROM kept"), Lines{}) << what;
+        EXPECT_TRUE(bTableExists("kept")) << what;
+        EXPECT_FALSE(bTableExists("orders")) << what;
+    }
+}
+
 TEST_P(SchemaChange, ATableWhoseUniqueIndexCannotBeMadeIsNotLeftBehind) {
     // A name that is written as SQL is created with SQL, and the index of a composite key takes the key's name, which
     // another table already has. MariaDB names indexes per table, so there the name is free.

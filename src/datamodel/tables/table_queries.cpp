@@ -9,6 +9,7 @@
 #include "datamodel/items/record_layout.h"
 #include "datamodel/queries/table_structure.h"
 #include "datamodel/tables/table.h"
+#include "foundation/errors/raise.h"
 #include "foundation/text/code_pages.h"
 #include "host/driver/driver.h"
 #include "sql/connection/connection.h"
@@ -187,6 +188,9 @@ bool CTable::bRunQueryAsItIs(std::u16string_view sql, CErrorState* error) {
                !query->bAppendTextTail()) {
         return false;
     }
+    // Refused, it commits nothing, and the host's rollback still takes back the whole transaction.
+    if (connection_->bWouldCommitTransaction(query->pGetSourceText()))
+        return bFail(error, {ErrorId::StatementWouldCommit, {ErrorSource::Table, 32}}, connection_.get());
     keptQuery_ = query;
     keptQueryOnlyReads_ = bOnlyReads(*connection_, query->pGetSourceText());
 

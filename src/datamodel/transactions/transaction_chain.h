@@ -24,6 +24,8 @@ public:
 
     bool bIsActive() const { return state_ == State::Active; }
     bool bHasActiveInner() const { return next_ && next_->bIsActive(); }
+    /// Whether a level's commit failed, and so did the rollback that followed: the data source may still hold its work.
+    bool bAwaitsRollback() const { return state_ == State::CommitFailed || (next_ && next_->bAwaitsRollback()); }
     uint32_t nGetNumber() const { return number_; }
 
     bool bBegin(std::u16string_view name, uint32_t number, CErrorState* error);

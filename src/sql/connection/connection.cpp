@@ -122,15 +122,16 @@ bool CConnection::bBeginTransaction(std::u16string_view name, CErrorState* error
 bool CConnection::bCommitTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 1}, {name}}, this);
     const bool committed = transactions_->bCommitByName(name, error);
-    // A transaction whose commit failed is still there, to be rolled back.
-    if (committed) EndTableLocks();
+    // A transaction whose commit failed has ended once it was rolled back; until then it is there, to be rolled back.
+    if (committed || !transactions_->bAwaitsRollback()) EndTableLocks();
     return committed;
 }
 
 bool CConnection::bRollbackTransaction(std::u16string_view name, CErrorState* error) {
     if (!transactions_) return bFail(error, {ErrorId::UnknownTransaction, {ErrorSource::Connection, 2}, {name}}, this);
     const bool rolledBack = transactions_->bRollbackByName(name, error);
-    EndTableLocks();
+    // Where the rollback failed, the database may still hold the work, which an unlock would commit.
+    if (rolledBack) EndTableLocks();
     return rolledBack;
 }
 

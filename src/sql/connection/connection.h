@@ -140,7 +140,8 @@ public:
     /// Whether a statement that changes the schema first commits the open transaction, as on MySQL and Oracle.
     bool bDdlCommitsTransaction() const { return dialect_ == SQLD_MYSQL || dialect_ == SQLD_ORACLE; }
     /// Whether running the host's `sql` now would commit the open transaction before it runs: a change of the schema,
-    /// or on MySQL a lock of tables, while a transaction is open on a database whose schema changes commit it.
+    /// or on MySQL a lock of tables or its end, while a transaction is open on a database whose schema changes commit
+    /// it.
     bool bWouldCommitTransaction(std::u16string_view sql) const;
     /// Whether a rollback takes back a change of the schema.
     virtual bool bUndoesDdl() const { return false; }

@@ -18,13 +18,14 @@ Ref<CSqlResultCursor> pNewCursor(CConnection& connection) {
     return functions ? functions->pNewResultCursor(connection) : nullptr;
 }
 
-/// The first words of the statements that commit the open transaction where schema changes commit.
+/// The first words of the statements that commit the open transaction where schema changes commit. MySQL's UNLOCK
+/// commits under a lock of tables.
 constexpr struct {
     std::u16string_view word;
     bool onOracle;
 } kCommittingStatements[] = {
     {u"ALTER", true}, {u"CREATE", true}, {u"DROP", true},    {u"RENAME", true}, {u"TRUNCATE", true},
-    {u"GRANT", true}, {u"REVOKE", true}, {u"COMMENT", true}, {u"LOCK", false},
+    {u"GRANT", true}, {u"REVOKE", true}, {u"COMMENT", true}, {u"LOCK", false},  {u"UNLOCK", false},
 };
 
 /// What follows the first word of those that leave the transaction open: MySQL's temporary tables, and Oracle's
