@@ -121,10 +121,13 @@ TEST(Transactions, EndTheLevelThatIsNamed) {
         {"BA-", "B", "B", 0, false},
         {"BA+BB+RA-", "R", "BBRR", 0, false},
         // A failed commit is followed at once by the rollback of its level, and a rollback that the host sends after
-        // it addresses that level still, and sends nothing more. Only a rollback that failed too is sent again.
+        // it addresses that level still, and sends nothing more. Only a rollback that failed is sent again, as often as
+        // the host asks, since the data source may still hold the work.
         {"BA+CA-", "C", "BCR", 0, false},
         {"BA+CA-RA+RA+", "C", "BCR", 0, false},
-        {"BA+CA-RA-RA+", "CR", "BCRR", 0, false},
+        {"BA+CA-RA-RA-", "CR", "BCRRR", 0, false},
+        {"BA+RA-RA-", "R", "BRR", 0, false},
+        {"BA+BB+RB-RB-", "R", "BBRR", 0, true},
         {"BA+BB+CB-RB+", "C", "BBCR", 0, true},
         {"BA+BB+C.-R.+", "C", "BBCR", 0, true},
         {"BA+BB+CB-RA+", "C", "BBCRR", 0, false},

@@ -63,7 +63,7 @@ bool CTransactionChain::bCommitLevel(CErrorState* error) {
     for (CTransactionChain* inner = next_.get(); inner; inner = inner->next_.get()) inner->state_ = State::Inactive;
 
     const bool wasActive = bIsActive();
-    if (wasActive) state_ = State::CommitFailed;
+    if (wasActive) state_ = State::RollbackOwed;
     if (owner_.bExecuteCommit(error)) {
         state_ = State::Inactive;
         return true;
@@ -82,12 +82,14 @@ void CTransactionChain::UndoFailedCommit(CErrorState* error) {
 bool CTransactionChain::bRollbackLevel(CErrorState* error) {
     const State state = std::exchange(state_, State::Inactive);
     if (state == State::Inactive || state == State::CommitUndone) return true;
-    return owner_.bExecuteRollback(error);
+    if (owner_.bExecuteRollback(error)) return true;
+    state_ = State::RollbackOwed;
+    return false;
 }
 
 CTransactionChain* CTransactionChain::pFindLevel(std::u16string_view name, bool withFailedCommit) {
     if (!name.empty() && name_.bEqualsNoCase(name)) return this;
-    if (bHasActiveInner() || (withFailedCommit && next_ && next_->bCommitHasFailed())) {
+    if (bHasActiveInner() || (withFailedCommit && next_ && next_->bEndedOnFailure())) {
         return next_->pFindLevel(name, withFailedCommit);
     }
     return name.empty() ? this : nullptr;

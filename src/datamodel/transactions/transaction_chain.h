@@ -24,8 +24,8 @@ public:
 
     bool bIsActive() const { return state_ == State::Active; }
     bool bHasActiveInner() const { return next_ && next_->bIsActive(); }
-    /// Whether a level's commit failed, and so did the rollback that followed: the data source may still hold its work.
-    bool bAwaitsRollback() const { return state_ == State::CommitFailed || (next_ && next_->bAwaitsRollback()); }
+    /// Whether the rollback of a level failed, after its commit or on its own: the data source may still hold its work.
+    bool bAwaitsRollback() const { return state_ == State::RollbackOwed || (next_ && next_->bAwaitsRollback()); }
     uint32_t nGetNumber() const { return number_; }
 
     bool bBegin(std::u16string_view name, uint32_t number, CErrorState* error);
@@ -43,11 +43,12 @@ public:
 
 private:
     /// A level whose commit failed has ended. Rollbacks still find it, as the host may well send one: when the rollback
-    /// that followed the commit worked, there is nothing left to do (CommitUndone); when it failed too, the data source
-    /// may still hold the work, and a rollback is sent again (CommitFailed).
-    enum class State { Inactive, Active, CommitUndone, CommitFailed };
+    /// that followed the commit worked, there is nothing left to do (CommitUndone). When a rollback failed, whether it
+    /// followed a commit or the host sent it, the data source may still hold the work, and the next rollback is sent
+    /// again (RollbackOwed).
+    enum class State { Inactive, Active, CommitUndone, RollbackOwed };
 
-    bool bCommitHasFailed() const { return state_ == State::CommitUndone || state_ == State::CommitFailed; }
+    bool bEndedOnFailure() const { return state_ == State::CommitUndone || state_ == State::RollbackOwed; }
     bool bBeginLevel(CErrorState* error);
     bool bCommitLevel(CErrorState* error);
     /// The data source may keep a transaction whose commit failed, and would then take in every write that follows, to
@@ -56,7 +57,7 @@ private:
     void UndoFailedCommit(CErrorState* error);
     bool bRollbackLevel(CErrorState* error);
     /// The outermost level called `name`, the innermost for an empty name, or null. It looks at active levels, and with
-    /// `withFailedCommit` also at one inside them whose commit failed.
+    /// `withFailedCommit` also at one inside them that ended on a failure.
     CTransactionChain* pFindLevel(std::u16string_view name, bool withFailedCommit);
 
     CConnection& owner_;
