@@ -69,6 +69,27 @@ TEST_P(FailedCommit, OfTheTableFunctionsLeavesTheNextWritesToThemselves) {
     EXPECT_EQ(Items(), (Lines{"2", "3"}));
 }
 
+// A database may end a transaction on any error in it; then the commit must not answer success.
+TEST_P(FailedCommit, IsNoSuccessAfterARefusedWriteUnlessTheOtherWritesAreKept) {
+    items.Open();
+    connection.Begin();
+    items.AddRecord({{u"id", 1}});
+    EXPECT_NE(FailureOf([&] { items.AddRecord({{u"id", 1}}); }).code, 0u);
+    bool added = true;
+    try {
+        items.AddRecord({{u"id", 2}});
+    } catch (const DriverError&) {
+        added = false;
+    }
+    bool committed = true;
+    try {
+        connection.Commit();
+    } catch (const DriverError&) {
+        committed = false;
+    }
+    EXPECT_EQ(Items(), committed ? (added ? (Lines{"1", "2"}) : Lines{"1"}) : Lines{});
+}
+
 TEST_P(FailedCommit, OfTheSqlFunctionsLeavesTheNextWritesToThemselves) {
     {
         CSqlSession session(connection);
