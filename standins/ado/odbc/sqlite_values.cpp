@@ -137,6 +137,17 @@ bool bFindComparedColumn(std::string_view sql, const Tokens& tokens, size_t firs
     return true;
 }
 
+/// The AND that ends the first end of the BETWEEN at `between`; nothing if there is none.
+std::optional<size_t> nBetweenAnd(const Tokens& tokens, size_t between) {
+    int depth = 0;
+    for (size_t i = between + 1; i < tokens.size(); ++i) {
+        if (tokens[i].bIs('(')) ++depth;
+        if (tokens[i].bIs(')') && --depth < 0) return std::nullopt;
+        if (depth == 0 && tokens[i].bIsOneOf({"AND"})) return i;
+    }
+    return std::nullopt;
+}
+
 /// The places in the order of the text. A column is known where the text compares the place with it or sets it to
 /// the place, and where the place is a value of an INSERT whose column list, if any, precedes it.
 StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
@@ -148,9 +159,12 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
     int depth = 0, valuesDepth = -1, inDepth = -1;
     size_t valueIndex = 0;
     bool inSet = false;
-    // The column of a BETWEEN, for its two ends, or of an IN, for its list.
+    // The column of an IN, for its list.
     std::string subject;
-    int betweenEnds = 0;
+    // The column of the last BETWEEN, and the token of the AND between its ends. An end is a place only if it is one
+    // as a whole, since the other end may be a literal or an expression.
+    std::string betweenSubject;
+    std::optional<size_t> betweenAnd;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& token = tokens[i];
         if (token.bIsOneOf({"FROM", "JOIN", "UPDATE", "INTO"})) {
@@ -167,8 +181,8 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
         const size_t beforeKeyword = i > 0 && tokens[i - 1].bIsOneOf({"NOT"}) ? i - 1 : i;
         const bool hasSubject = beforeKeyword > 0 && bIsSqlName(tokens[beforeKeyword - 1]);
         if (token.bIsOneOf({"BETWEEN"})) {
-            subject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
-            betweenEnds = 2;
+            betweenSubject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
+            betweenAnd = nBetweenAnd(tokens, i);
         }
         if (token.bIsOneOf({"IN"}) && i + 1 < tokens.size() && tokens[i + 1].bIs('(')) {
             subject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
@@ -194,11 +208,12 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
         }
         place.start = token.text.data() - sql.data();
         place.end = tokens[last].text.data() + tokens[last].text.size() - sql.data();
-        if (betweenEnds != 0) {
-            place.column = subject;
+        const bool isFirstEnd = betweenAnd && i > 0 && tokens[i - 1].bIsOneOf({"BETWEEN"}) && last + 1 == *betweenAnd;
+        const bool isSecondEnd = betweenAnd && i == *betweenAnd + 1 && bBoundsCondition(tokens, last + 1);
+        if (isFirstEnd || isSecondEnd) {
+            place.column = betweenSubject;
             // Of a NOT BETWEEN too, the first end is compared by < or >=, the second by > or <=.
-            place.comparison = betweenEnds == 2 ? Comparison::FromBelow : Comparison::FromAbove;
-            --betweenEnds;
+            place.comparison = isFirstEnd ? Comparison::FromBelow : Comparison::FromAbove;
         } else if (inDepth >= 0 && depth == inDepth) {
             place.column = subject;
         } else if (bFindComparedColumn(sql, tokens, i, last, place)) {
