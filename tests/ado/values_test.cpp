@@ -197,7 +197,7 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
         {"SELECT s, r + 0 AS x, r y FROM t", 1, {}},
         {"SELECT s, r + 0 AS x, r y FROM t", 2, {}},
         {"SELECT (SELECT MAX(r) FROM t) AS m, COUNT(*) FROM t GROUP BY n", 0, {}},
-        {"SELECT DISTINCT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
+        {"SELECT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
         {"SELECT ? + r - r, n FROM t WHERE n = ?", 0, {CVariant::FromDouble(sum), Int(1)}},
     };
     for (const auto& c : cases) {
@@ -213,6 +213,9 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
     if (!traits().isServer) {
         EXPECT_EQ(Open("SELECT r IS NOT DISTINCT FROM r, n FROM t").Rest(), Lines{"1|1"});
     }
+    // Nor may they part the rows that a DISTINCT takes for one, as 0 and 0.0 are.
+    sql().Run("INSERT INTO t VALUES (2, 0, 'b'), (3, NULL, 'c')");
+    EXPECT_EQ(Open("SELECT DISTINCT COALESCE(r, 0) FROM t WHERE n > 1").Rest().size(), 1u);
 }
 
 TEST_P(Values, LongOnesTravelInChunks) {

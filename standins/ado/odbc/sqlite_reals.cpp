@@ -141,6 +141,8 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
     const std::optional<Statement> statement = ScanSelect(sql);
     if (!statement) return std::nullopt;
     const Tokens& tokens = statement->tokens;
+    // A DISTINCT takes an integer and a double of the same value for one row, which their digits would part.
+    if (tokens.size() > 1 && tokens[1].bIsOneOf({"DISTINCT"})) return std::nullopt;
     const SelectList list = ListOf(tokens);
     const std::optional<std::vector<std::string>> tables = TablesOf(tokens, list.end);
     if (list.items.empty()) return std::nullopt;
