@@ -162,6 +162,7 @@ TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
         {"m BETWEEN '2024-02-29' AND ?", {second}, {"1", "2", "3", "4"}},
         {"m BETWEEN '2024-01-01' AND '2024-03-01' AND m = ?", {midnight}, {"1", "2"}},
         {"m IN (?, ?)", {midnight, CVariant::FromDate(kLeapDay + kAfternoon)}, {"2", "5"}},
+        {"n IN (SELECT n FROM t WHERE m = ?)", {midnight}, {"1", "2"}},
         {"m = {ts '2024-02-29 13:45:30.000'}", {}, {"3", "4"}},
         {"m < {d '2024-02-29'} OR m = {d '2024-02-29'}", {}, {"1", "2"}},
     };

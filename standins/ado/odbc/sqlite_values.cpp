@@ -137,6 +137,12 @@ bool bFindComparedColumn(std::string_view sql, const Tokens& tokens, size_t firs
     return true;
 }
 
+/// Whether tokens `first` to `last` are an item of a list in parentheses as a whole, and not a part of a subquery.
+bool bIsListItem(const Tokens& tokens, size_t first, size_t last) {
+    return first > 0 && (tokens[first - 1].bIs('(') || tokens[first - 1].bIs(',')) && last + 1 < tokens.size() &&
+           (tokens[last + 1].bIs(')') || tokens[last + 1].bIs(','));
+}
+
 /// The AND that ends the first end of the BETWEEN at `between`; nothing if there is none.
 std::optional<size_t> nBetweenAnd(const Tokens& tokens, size_t between) {
     int depth = 0;
@@ -214,7 +220,7 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
             place.column = betweenSubject;
             // Of a NOT BETWEEN too, the first end is compared by < or >=, the second by > or <=.
             place.comparison = isFirstEnd ? Comparison::FromBelow : Comparison::FromAbove;
-        } else if (inDepth >= 0 && depth == inDepth) {
+        } else if (inDepth >= 0 && depth == inDepth && bIsListItem(tokens, i, last)) {
             place.column = subject;
         } else if (bFindComparedColumn(sql, tokens, i, last, place)) {
             if (inSet) place.comparison = Comparison::None;
