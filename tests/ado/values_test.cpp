@@ -213,6 +213,10 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
     // runs as it is.
     if (!traits().isServer) {
         EXPECT_EQ(Open("SELECT r IS NOT DISTINCT FROM r, n FROM t").Rest(), Lines{"1|1"});
+        // A table of a named schema is not taken for one of the same name elsewhere, which has other columns.
+        Open("CREATE TEMP TABLE t (a INTEGER, b INTEGER, r DOUBLE PRECISION)");
+        EXPECT_EQ(Describe(Open("SELECT * FROM main.t").Value(2)), Describe(Text("a")));
+        Open("DROP TABLE temp.t");
     }
     // Nor may they part the rows that a DISTINCT takes for one, as 0 and 0.0 are.
     sql().Run("INSERT INTO t VALUES (2, 0, 'b'), (3, NULL, 'c')");

@@ -112,8 +112,8 @@ std::optional<std::vector<std::string>> TablesOf(const Tokens& tokens, size_t fr
         if (!tokens[i].bIsOneOf({"FROM", "JOIN"}) && !tokens[i].bIs(',')) continue;
         size_t name = i + 1;
         if (name >= tokens.size() || !bIsSqlName(tokens[name])) return std::nullopt;
-        while (name + 2 < tokens.size() && tokens[name + 1].bIs('.') && bIsSqlName(tokens[name + 2])) name += 2;
-        if (name + 1 < tokens.size() && tokens[name + 1].bIs('(')) return std::nullopt;
+        // The columns are looked up by the bare name, which another schema may hold first.
+        if (name + 1 < tokens.size() && (tokens[name + 1].bIs('.') || tokens[name + 1].bIs('('))) return std::nullopt;
         tables.push_back(SqlNameOf(tokens[name]));
     }
     return tables;
