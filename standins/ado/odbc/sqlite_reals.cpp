@@ -198,6 +198,7 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
     }
     if (added == 0) return std::nullopt;
     result.added = added;
+    result.markers = markersBefore[tokens.size()];
 
     const size_t at = statement->nEnd(list.end - 1);
     result.sql = std::string(sql.substr(0, at)) + digits + std::string(sql.substr(at));

@@ -23,6 +23,8 @@ struct SelectWithExactReals {
     std::string sql;
     /// The parameters of `sql`, as positions among those of the query.
     std::vector<size_t> parameters;
+    /// The query's own markers, for which it must be given a parameter each.
+    size_t markers = 0;
     ExactColumns exact;
     /// The columns behind the query's own.
     size_t added = 0;
