@@ -180,6 +180,12 @@ TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
               Lines{traits().isServer ? "2" : "1"});
     EXPECT_EQ(sql().Rows("SELECT n FROM t WHERE m = '2024-02-29 00:00:00' ORDER BY n"),
               (traits().isServer ? Lines{"1", "2", "6"} : Lines{"2", "6"}));
+    if (!traits().isServer) {
+        // A function is no column of the same name.
+        sql().Run("CREATE TABLE f (n INTEGER, m TIMESTAMP, datetime TIMESTAMP)");
+        sql().Run("INSERT INTO f VALUES (1, '2024-02-29', NULL)");
+        EXPECT_EQ(Open("SELECT n FROM f WHERE ? = datetime(m)", {midnight}).Rest(), Lines{"1"});
+    }
 }
 
 TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {

@@ -126,7 +126,8 @@ bool bFindComparedColumn(std::string_view sql, const Tokens& tokens, size_t firs
     size_t after = last + 1;
     while (after < tokens.size() && bIsComparison(tokens[after])) ++after;
     const std::optional<size_t> name = after > last + 1 ? nNameFrom(tokens, after) : std::nullopt;
-    if (!name) return false;
+    // A name before a parenthesis is a function's.
+    if (!name || (*name + 1 < tokens.size() && tokens[*name + 1].bIs('('))) return false;
     place.column = SqlNameOf(tokens[*name]);
     place.comparison = ComparisonOf(tokens, last + 1, after, /*columnFirst=*/false);
     const bool alone = (first == 0 || bBoundsCondition(tokens, first - 1)) && bBoundsCondition(tokens, *name + 1);
