@@ -105,6 +105,11 @@ TEST_P(Connections, RunCommandsAndCountTheirRows) {
     EXPECT_EQ(Affected("DELETE FROM t WHERE id = ?", {CVariant::Null()}), "I4:0");
     EXPECT_EQ(Command("DELETE FROM t WHERE id > ?", {Int(0), Int(1)})->Execute(nullptr, nullptr, adCmdText, nullptr),
               kDbParameterNotOptional);
+    for (const std::vector<CVariant>& parameters : {std::vector{Int(0)}, std::vector{Int(0), Int(9), Int(1)}}) {
+        EXPECT_EQ(Command("SELECT id * 1.5 FROM t WHERE id > ? AND id < ?", parameters)
+                      ->Execute(nullptr, nullptr, adCmdText, nullptr),
+                  kDbParameterNotOptional);
+    }
     EXPECT_EQ(
         Command("DELETE FROM t WHERE id > ?", {CVariant::Missing()})->Execute(nullptr, nullptr, adCmdText, nullptr),
         kDbBadType);

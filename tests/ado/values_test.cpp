@@ -158,7 +158,11 @@ TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
         {"m <= ?", {second}, {"1", "2", "3", "4"}},
         {"m BETWEEN ? AND ?", {midnight, second}, {"1", "2", "3", "4"}},
         {"m NOT BETWEEN ? AND ?", {second, second}, {"1", "2", "5"}},
+        // An end that is no parameter is no place of one.
+        {"m BETWEEN '2024-02-29' AND ?", {second}, {"1", "2", "3", "4"}},
+        {"m BETWEEN '2024-01-01' AND '2024-03-01' AND m = ?", {midnight}, {"1", "2"}},
         {"m IN (?, ?)", {midnight, CVariant::FromDate(kLeapDay + kAfternoon)}, {"2", "5"}},
+        {"n IN (SELECT n FROM t WHERE m = ?)", {midnight}, {"1", "2"}},
         {"m = {ts '2024-02-29 13:45:30.000'}", {}, {"3", "4"}},
         {"m < {d '2024-02-29'} OR m = {d '2024-02-29'}", {}, {"1", "2"}},
     };
@@ -176,6 +180,12 @@ TEST_P(Values, MomentsAreComparedAsInstantsWhateverTheTextThatHoldsThem) {
               Lines{traits().isServer ? "2" : "1"});
     EXPECT_EQ(sql().Rows("SELECT n FROM t WHERE m = '2024-02-29 00:00:00' ORDER BY n"),
               (traits().isServer ? Lines{"1", "2", "6"} : Lines{"2", "6"}));
+    if (!traits().isServer) {
+        // A function is no column of the same name.
+        sql().Run("CREATE TABLE f (n INTEGER, m TIMESTAMP, datetime TIMESTAMP)");
+        sql().Run("INSERT INTO f VALUES (1, '2024-02-29', NULL)");
+        EXPECT_EQ(Open("SELECT n FROM f WHERE ? = datetime(m)", {midnight}).Rest(), Lines{"1"});
+    }
 }
 
 TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
@@ -194,7 +204,7 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
         {"SELECT s, r + 0 AS x, r y FROM t", 1, {}},
         {"SELECT s, r + 0 AS x, r y FROM t", 2, {}},
         {"SELECT (SELECT MAX(r) FROM t) AS m, COUNT(*) FROM t GROUP BY n", 0, {}},
-        {"SELECT DISTINCT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
+        {"SELECT r * ? FROM t ORDER BY 1", 0, {CVariant::FromDouble(1)}},
         {"SELECT ? + r - r, n FROM t WHERE n = ?", 0, {CVariant::FromDouble(sum), Int(1)}},
     };
     for (const auto& c : cases) {
@@ -209,7 +219,14 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
     // runs as it is.
     if (!traits().isServer) {
         EXPECT_EQ(Open("SELECT r IS NOT DISTINCT FROM r, n FROM t").Rest(), Lines{"1|1"});
+        // A table of a named schema is not taken for one of the same name elsewhere, which has other columns.
+        Open("CREATE TEMP TABLE t (a INTEGER, b INTEGER, r DOUBLE PRECISION)");
+        EXPECT_EQ(Describe(Open("SELECT * FROM main.t").Value(2)), Describe(Text("a")));
+        Open("DROP TABLE temp.t");
     }
+    // Nor may they part the rows that a DISTINCT takes for one, as 0 and 0.0 are.
+    sql().Run("INSERT INTO t VALUES (2, 0, 'b'), (3, NULL, 'c')");
+    EXPECT_EQ(Open("SELECT DISTINCT COALESCE(r, 0) FROM t WHERE n > 1").Rest().size(), 1u);
 }
 
 TEST_P(Values, LongOnesTravelInChunks) {

@@ -114,7 +114,8 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     const std::string& query = translated.sql;
     const std::optional<SelectWithExactReals> exact =
         exactReals_.Get(query, [&](std::string_view text) { return WithExactReals(text, findTable); });
-    if (exact) {
+    // Other parameters than markers are refused as the query stands, which repeating them would hide.
+    if (exact && exact->markers == translated.parameters.size()) {
         std::vector<ValueView> repeated;
         for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
         try {

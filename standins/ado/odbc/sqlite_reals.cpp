@@ -112,8 +112,8 @@ std::optional<std::vector<std::string>> TablesOf(const Tokens& tokens, size_t fr
         if (!tokens[i].bIsOneOf({"FROM", "JOIN"}) && !tokens[i].bIs(',')) continue;
         size_t name = i + 1;
         if (name >= tokens.size() || !bIsSqlName(tokens[name])) return std::nullopt;
-        while (name + 2 < tokens.size() && tokens[name + 1].bIs('.') && bIsSqlName(tokens[name + 2])) name += 2;
-        if (name + 1 < tokens.size() && tokens[name + 1].bIs('(')) return std::nullopt;
+        // The columns are looked up by the bare name, which another schema may hold first.
+        if (name + 1 < tokens.size() && (tokens[name + 1].bIs('.') || tokens[name + 1].bIs('('))) return std::nullopt;
         tables.push_back(SqlNameOf(tokens[name]));
     }
     return tables;
@@ -141,6 +141,8 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
     const std::optional<Statement> statement = ScanSelect(sql);
     if (!statement) return std::nullopt;
     const Tokens& tokens = statement->tokens;
+    // A DISTINCT takes an integer and a double of the same value for one row, which their digits would part.
+    if (tokens.size() > 1 && tokens[1].bIsOneOf({"DISTINCT"})) return std::nullopt;
     const SelectList list = ListOf(tokens);
     const std::optional<std::vector<std::string>> tables = TablesOf(tokens, list.end);
     if (list.items.empty()) return std::nullopt;
@@ -196,6 +198,7 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
     }
     if (added == 0) return std::nullopt;
     result.added = added;
+    result.markers = markersBefore[tokens.size()];
 
     const size_t at = statement->nEnd(list.end - 1);
     result.sql = std::string(sql.substr(0, at)) + digits + std::string(sql.substr(at));

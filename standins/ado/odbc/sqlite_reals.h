@@ -23,13 +23,16 @@ struct SelectWithExactReals {
     std::string sql;
     /// The parameters of `sql`, as positions among those of the query.
     std::vector<size_t> parameters;
+    /// The query's own markers, for which it must be given a parameter each.
+    size_t markers = 0;
     ExactColumns exact;
     /// The columns behind the query's own.
     size_t added = 0;
 };
 
 /// The query with the digits of its columns that may hold doubles behind its own; nothing for a query that it cannot
-/// tell the columns of, or that has no such column. A column of a table counts if the table declares it as a real.
+/// tell the columns of, that has no such column, or whose rows the digits could make more, as those of a DISTINCT. A
+/// column of a table counts if the table declares it as a real.
 std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const TableFinder& findTable);
 
 /// The double that exact digits give; nothing for digits of no finite double.

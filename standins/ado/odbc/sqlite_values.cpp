@@ -126,7 +126,8 @@ bool bFindComparedColumn(std::string_view sql, const Tokens& tokens, size_t firs
     size_t after = last + 1;
     while (after < tokens.size() && bIsComparison(tokens[after])) ++after;
     const std::optional<size_t> name = after > last + 1 ? nNameFrom(tokens, after) : std::nullopt;
-    if (!name) return false;
+    // A name before a parenthesis is a function's.
+    if (!name || (*name + 1 < tokens.size() && tokens[*name + 1].bIs('('))) return false;
     place.column = SqlNameOf(tokens[*name]);
     place.comparison = ComparisonOf(tokens, last + 1, after, /*columnFirst=*/false);
     const bool alone = (first == 0 || bBoundsCondition(tokens, first - 1)) && bBoundsCondition(tokens, *name + 1);
@@ -135,6 +136,23 @@ bool bFindComparedColumn(std::string_view sql, const Tokens& tokens, size_t firs
         place.equality = Equality{place.start, end, std::string(sql.substr(offsetOf(after), end - offsetOf(after)))};
     }
     return true;
+}
+
+/// Whether tokens `first` to `last` are an item of a list in parentheses as a whole, and not a part of a subquery.
+bool bIsListItem(const Tokens& tokens, size_t first, size_t last) {
+    return first > 0 && (tokens[first - 1].bIs('(') || tokens[first - 1].bIs(',')) && last + 1 < tokens.size() &&
+           (tokens[last + 1].bIs(')') || tokens[last + 1].bIs(','));
+}
+
+/// The AND that ends the first end of the BETWEEN at `between`; nothing if there is none.
+std::optional<size_t> nBetweenAnd(const Tokens& tokens, size_t between) {
+    int depth = 0;
+    for (size_t i = between + 1; i < tokens.size(); ++i) {
+        if (tokens[i].bIs('(')) ++depth;
+        if (tokens[i].bIs(')') && --depth < 0) return std::nullopt;
+        if (depth == 0 && tokens[i].bIsOneOf({"AND"})) return i;
+    }
+    return std::nullopt;
 }
 
 /// The places in the order of the text. A column is known where the text compares the place with it or sets it to
@@ -148,9 +166,12 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
     int depth = 0, valuesDepth = -1, inDepth = -1;
     size_t valueIndex = 0;
     bool inSet = false;
-    // The column of a BETWEEN, for its two ends, or of an IN, for its list.
+    // The column of an IN, for its list.
     std::string subject;
-    int betweenEnds = 0;
+    // The column of the last BETWEEN, and the token of the AND between its ends. An end is a place only if it is one
+    // as a whole, since the other end may be a literal or an expression.
+    std::string betweenSubject;
+    std::optional<size_t> betweenAnd;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& token = tokens[i];
         if (token.bIsOneOf({"FROM", "JOIN", "UPDATE", "INTO"})) {
@@ -167,8 +188,8 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
         const size_t beforeKeyword = i > 0 && tokens[i - 1].bIsOneOf({"NOT"}) ? i - 1 : i;
         const bool hasSubject = beforeKeyword > 0 && bIsSqlName(tokens[beforeKeyword - 1]);
         if (token.bIsOneOf({"BETWEEN"})) {
-            subject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
-            betweenEnds = 2;
+            betweenSubject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
+            betweenAnd = nBetweenAnd(tokens, i);
         }
         if (token.bIsOneOf({"IN"}) && i + 1 < tokens.size() && tokens[i + 1].bIs('(')) {
             subject = hasSubject ? SqlNameOf(tokens[beforeKeyword - 1]) : "";
@@ -194,12 +215,13 @@ StatementPlaces PlacesOf(std::string_view sql, Tokens& tokens) {
         }
         place.start = token.text.data() - sql.data();
         place.end = tokens[last].text.data() + tokens[last].text.size() - sql.data();
-        if (betweenEnds != 0) {
-            place.column = subject;
+        const bool isFirstEnd = betweenAnd && i > 0 && tokens[i - 1].bIsOneOf({"BETWEEN"}) && last + 1 == *betweenAnd;
+        const bool isSecondEnd = betweenAnd && i == *betweenAnd + 1 && bBoundsCondition(tokens, last + 1);
+        if (isFirstEnd || isSecondEnd) {
+            place.column = betweenSubject;
             // Of a NOT BETWEEN too, the first end is compared by < or >=, the second by > or <=.
-            place.comparison = betweenEnds == 2 ? Comparison::FromBelow : Comparison::FromAbove;
-            --betweenEnds;
-        } else if (inDepth >= 0 && depth == inDepth) {
+            place.comparison = isFirstEnd ? Comparison::FromBelow : Comparison::FromAbove;
+        } else if (inDepth >= 0 && depth == inDepth && bIsListItem(tokens, i, last)) {
             place.column = subject;
         } else if (bFindComparedColumn(sql, tokens, i, last, place)) {
             if (inSet) place.comparison = Comparison::None;
