@@ -43,8 +43,6 @@ TEST_P(Reals, OfTheSecondEightByteTypeKeepEveryBitBothWays) {
         const std::string equal = " FROM r WHERE v = " + c.literal;
         EXPECT_EQ(RowsOf("SELECT id" + equal + " ORDER BY id"),
                   (Lines{std::to_string(id), std::to_string(id + 1), std::to_string(id + 2)}));
-        // The stand-in fetches SQLite's reals as text, which does not keep the smallest normal double.
-        if (std::string_view(traits().name) == "sqlite" && c.number == DBL_MIN) continue;
         for (const int32_t written : {id, id + 1, id + 2}) {
             ASSERT_TRUE(table.Search(u"id", written));
             EXPECT_EQ(table.Get(u"v").As<double>(), c.number) << written;

@@ -142,8 +142,11 @@ TEST_P(Locks, OnATableNeverCommitWhatCameBefore) {
     EXPECT_TRUE(OtherProgramCanUpdate(1));
 }
 
-TEST_P(Locks, OnATableCannotBeEndedBeforeTheTransactionByTheHostsSql) {
-    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+/// Where the end of a table lock commits the transaction.
+using CommittingLocks = Locks;
+KV_ON_DATABASES_WITH(CommittingLocks, lockTableCommits);
+
+TEST_P(CommittingLocks, OnATableCannotBeEndedBeforeTheTransactionByTheHostsSql) {
     connection.Begin();
     LockItems();
     items.AddRecord({{u"id", 4}, {u"name", u"d"}});
@@ -154,8 +157,7 @@ TEST_P(Locks, OnATableCannotBeEndedBeforeTheTransactionByTheHostsSql) {
     EXPECT_TRUE(OtherProgramCanUpdate(1));
 }
 
-TEST_P(Locks, OnATableNeverCommitATransactionWhoseRollbackFailed) {
-    if (!traits().lockTableCommits) GTEST_SKIP() << "only there does the end of a lock commit";
+TEST_P(CommittingLocks, OnATableNeverCommitATransactionWhoseRollbackFailed) {
     {
         CHostConnection locking(host, Definition(u"Locking"));
         CHostTable table(locking, item);

@@ -149,10 +149,12 @@ TEST_P(SchemaChange, RunAsAQueryInsideATransactionIsRefusedWhereItWouldCommitThe
     }
 }
 
-TEST_P(SchemaChange, ATableWhoseUniqueIndexCannotBeMadeIsNotLeftBehind) {
+using SchemaWideIndexNames = SchemaChange;
+KV_ON_DATABASES_WITH(SchemaWideIndexNames, namesIndexesInSchema);
+
+TEST_P(SchemaWideIndexNames, ATableWhoseUniqueIndexCannotBeMadeIsNotLeftBehind) {
     // A name that is written as SQL is created with SQL, and the index of a composite key takes the key's name, which
-    // another table already has. MariaDB names indexes per table, so there the name is free.
-    if (traits().name == std::string_view("mariadb")) GTEST_SKIP() << "index names are per table";
+    // another table already has.
     RunSql("CREATE TABLE other (a INTEGER)");
     RunSql("CREATE INDEX \"by slot\" ON other (a)");
     CHostTable quoted(connection, Orders(u"\"orders\""));
@@ -183,7 +185,7 @@ TEST_P(SchemaChange, ABrowseOfAnotherTableGoesOnAcrossACreation) {
 }
 
 using PostgreSqlSchemaChange = SchemaChange;
-KV_ON_DATABASES_WITH(PostgreSqlSchemaChange, isServer);
+KV_ON_DATABASES_WITH(PostgreSqlSchemaChange, hasEventTriggers);
 
 /// Another program's event trigger, which runs `body` before every CREATE INDEX.
 void OnCreateIndex(CSecondConnection& sql, const std::string& body) {
@@ -199,7 +201,6 @@ void DropTrigger(CSecondConnection& sql) {
 }
 
 TEST_P(PostgreSqlSchemaChange, AFailingIndexLeavesNoTableAndTheNextCreationIsWhole) {
-    if (traits().name != std::string_view("postgresql")) GTEST_SKIP() << "event triggers are PostgreSQL's";
     OnCreateIndex(sql(), "RAISE EXCEPTION 'no index today';");
     EXPECT_NE(FailureOf([&] { orders.OpenOrCreate(); }).code, 0u);
     EXPECT_FALSE(bTableExists("orders"));
@@ -210,7 +211,6 @@ TEST_P(PostgreSqlSchemaChange, AFailingIndexLeavesNoTableAndTheNextCreationIsWho
 }
 
 TEST_P(PostgreSqlSchemaChange, AServerKilledInMidCreationLeavesNoTable) {
-    if (traits().name != std::string_view("postgresql")) GTEST_SKIP() << "event triggers are PostgreSQL's";
     OnCreateIndex(sql(), "PERFORM pg_sleep(60);");
     const DataSource& source = database.source();
     const std::string watched = "DSN=" + ToUtf8(source.name) + ";Database=" + ToUtf8(source.database) +

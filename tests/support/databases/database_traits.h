@@ -51,6 +51,10 @@ struct DatabaseTraits {
     bool hasToChar;
     /// Otherwise a statement that changes the schema commits the transaction.
     bool undoesSchemaChanges;
+    /// An index's name is one of the whole schema, so another table's index can hold it; otherwise of its table alone.
+    bool namesIndexesInSchema;
+    /// Another program can have a function run before each statement of a kind, as a test's way to fail or hold one.
+    bool hasEventTriggers;
     /// A name without quotes is taken in lower case.
     bool lowersBareNames;
     /// Otherwise a foreign key is reported under a name made up for it.
@@ -104,6 +108,8 @@ inline constexpr DatabaseTraits kSqlite{
     .shortLockWait = nullptr,
     .hasToChar = false,
     .undoesSchemaChanges = true,
+    .namesIndexesInSchema = true,
+    .hasEventTriggers = false,
     .lowersBareNames = false,
     .reportsForeignKeyNames = false,
     .defersForeignKeys = true,
@@ -142,6 +148,8 @@ inline constexpr DatabaseTraits kMariaDb{
     .shortLockWait = "SET SESSION innodb_lock_wait_timeout = 1, SESSION lock_wait_timeout = 1",
     .hasToChar = true,
     .undoesSchemaChanges = false,
+    .namesIndexesInSchema = false,
+    .hasEventTriggers = false,
     .lowersBareNames = false,
     .reportsForeignKeyNames = true,
     .defersForeignKeys = false,
@@ -181,6 +189,8 @@ inline constexpr DatabaseTraits kPostgreSql{
     .shortLockWait = "SET lock_timeout = '1s'",
     .hasToChar = true,
     .undoesSchemaChanges = true,
+    .namesIndexesInSchema = true,
+    .hasEventTriggers = true,
     .lowersBareNames = true,
     .reportsForeignKeyNames = true,
     .defersForeignKeys = true,
