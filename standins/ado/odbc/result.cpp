@@ -108,7 +108,7 @@ const COdbcResult::ReadListing& COdbcResult::ReadList() const {
         const ado::DataTypeEnum type = columns()[i].type;
         if (!base().positions[i] || (type != ado::adDouble && type != ado::adSingle)) continue;
         listing.exact[i] = added++;
-        listing.text += ", " + ExactDigitsSql(ColumnName(i));
+        listing.text += ", " + ExactDigitsOfColumnSql(ColumnName(i));
     }
     return *(readList_ = std::move(listing));
 }

@@ -137,6 +137,14 @@ std::string ExactDigitsSql(std::string_view expression) {
     return "CASE WHEN typeof(" + value + ") = 'real' THEN printf(" + std::string(kExactFormat) + ", " + value + ") END";
 }
 
+std::string ExactDigitsOfColumnSql(std::string_view name) {
+    const std::string column(name);
+    // When round(x * 1e6) / 1e6 = x, x is the double nearest to k / 10^6 for a whole k, which has at most 15 digits
+    // below 1e9. SQLite's 15 digits are then that decimal, and they read back as x.
+    return "CASE WHEN typeof(" + column + ") = 'real' AND NOT (abs(" + column + ") < 1e9 AND round(" + column +
+           " * 1e6) / 1e6 = " + column + ") THEN printf(" + std::string(kExactFormat) + ", " + column + ") END";
+}
+
 std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const TableFinder& findTable) {
     const std::optional<Statement> statement = ScanSelect(sql);
     if (!statement) return std::nullopt;
@@ -166,7 +174,9 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
     size_t added = 0;
     const auto add = [&](std::string_view expression, size_t first, size_t last) {
         result.exact.back() = added++;
-        digits += ", " + ExactDigitsSql(expression);
+        // A name holds no markers, which could be repeated as often as the column form names it.
+        digits += ", " + (bIsQualifiedName(tokens, first, last) ? ExactDigitsOfColumnSql(expression)
+                                                                : ExactDigitsSql(expression));
         for (int use = 0; use < 2; ++use) {
             for (size_t marker = markersBefore[first]; marker < markersBefore[last]; ++marker)
                 repeated.push_back(marker);
@@ -184,7 +194,7 @@ std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const T
                 result.exact.emplace_back();
                 if (!bIsRealType(column.type)) continue;
                 result.exact.back() = added++;
-                digits += ", " + ExactDigitsSql(prefix + Quoted(column.name, '"'));
+                digits += ", " + ExactDigitsOfColumnSql(prefix + Quoted(column.name, '"'));
             }
             continue;
         }

@@ -14,7 +14,10 @@
 namespace korvan::adostandin {
 
 /// An expression that gives the exact digits of the value of `expression` when that is a double, and NULL otherwise.
+/// It names `expression` twice.
 std::string ExactDigitsSql(std::string_view expression);
+/// The same for a column, named more often, which gives NULL also for a double that SQLite's own text tells exactly.
+std::string ExactDigitsOfColumnSql(std::string_view name);
 
 /// For each of a result's own columns, which of the columns behind them holds its exact digits, if any.
 using ExactColumns = std::vector<std::optional<size_t>>;
