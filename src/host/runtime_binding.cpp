@@ -44,6 +44,27 @@ bool bFindCalculationFunction(void* module, const char* name) {
     return GetProcAddress(static_cast<HMODULE>(module), name) != nullptr;
 }
 
+template <auto member>
+bool bIsBound() {
+    return gRuntimeFunctions.*member != nullptr;
+}
+
+struct CheckedFunction {
+    const char16_t* name;
+    bool (*bIsBound)();
+};
+
+/// Every function that the driver calls, in the order in which a missing one is reported.
+constexpr CheckedFunction kCheckedFunctions[] = {
+    {u"nNegationEx", bIsBound<&RuntimeFunctions::nNegationEx>},
+    {u"nMultiplicationEx", bIsBound<&RuntimeFunctions::nMultiplicationEx>},
+    {u"nComparaisonEx", bIsBound<&RuntimeFunctions::nComparaisonEx>},
+    {u"nEgaliteEx", bIsBound<&RuntimeFunctions::nEgaliteEx>},
+    {u"nInferieurEx", bIsBound<&RuntimeFunctions::nInferieurEx>},
+    {u"nConversionDepassementExt", bIsBound<&RuntimeFunctions::nConversionDepassementExt>},
+    {u"FinConversion", bIsBound<&RuntimeFunctions::FinConversion>},
+};
+
 bool bVersionsFit(int32_t lowest, int32_t highest) {
     return lowest >= kRuntimeFunctionsVersion && highest <= kRuntimeFunctionsVersion;
 }
@@ -84,19 +105,8 @@ bool bCheckRuntimeServices(CErrorState& error) {
     };
     if (!gTextService) return missingService(RuntimeService::Text);
     if (!gMemoryService) return missingService(RuntimeService::Memory);
-
-    const RuntimeFunctions& bound = gRuntimeFunctions;
-    const std::pair<const char16_t*, bool> functions[] = {
-        {u"nNegationEx", bound.nNegationEx != nullptr},
-        {u"nMultiplicationEx", bound.nMultiplicationEx != nullptr},
-        {u"nComparaisonEx", bound.nComparaisonEx != nullptr},
-        {u"nEgaliteEx", bound.nEgaliteEx != nullptr},
-        {u"nInferieurEx", bound.nInferieurEx != nullptr},
-        {u"nConversionDepassementExt", bound.nConversionDepassementExt != nullptr},
-        {u"FinConversion", bound.FinConversion != nullptr},
-    };
-    for (const auto& [name, isBound] : functions) {
-        if (!isBound) return bFail(&error, {ErrorId::RuntimeFunctionMissing, {ErrorSource::Driver, 21}, {name}});
+    for (const auto& [name, bIsBound] : kCheckedFunctions) {
+        if (!bIsBound()) return bFail(&error, {ErrorId::RuntimeFunctionMissing, {ErrorSource::Driver, 21}, {name}});
     }
     return true;
 }
