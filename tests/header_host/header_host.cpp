@@ -1,7 +1,7 @@
 // A host written from the headers of include/korvan/ alone: it brings its own runtime, loads the driver's library with
 // dlopen, and runs a job on the data source that it is given: through the SQL functions it creates a table and fills
-// it with a parameter, then through an entry object adds a record and browses them all. Beside the standard library,
-// it includes only the ADO stand-in, which Linux needs in place of ADO.
+// it with a parameter, then through an entry object adds a record and browses them all. It includes nothing but those
+// headers and the standard library.
 //     header_host DATA-SOURCE
 // It prints what it reads, and ends with status 1 and the driver's error at the first failure.
 #include <atomic>
@@ -28,10 +28,8 @@
 #include "korvan/services.h"
 #include "korvan/sql_connection.h"
 #include "korvan/typed_value.h"
-#include "tests/header_host/library.h"
+#include "library.h"
 // Not the driver's: the ADO stand-in, which a host on Linux links to reach a data source.
-#include "standins/ado/ado_classes.h"
-
 namespace korvan {
 
 // The holder of a value without type, which the library does not export: every host brings its own.
@@ -475,7 +473,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const adostandin::CAdoClasses adoOverOdbc;
         std::string failure;
         void* const library = pLoadDriverLibrary(failure);
         if (!library) throw std::runtime_error(failure);

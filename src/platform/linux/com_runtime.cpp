@@ -1,5 +1,7 @@
 // The class registry, the task allocator and each thread's error information. There are no apartments: any thread may
 // create and call any object.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -54,6 +56,31 @@ private:
     DWORD lastCookie_ = 0;
 };
 
+using GetClassObjectFunction = HRESULT(REFCLSID clsid, REFIID iid, void** object);
+
+/// This system has no registry of classes, and one server: ADO's, the library kv_ado.so beside this one. It is loaded
+/// at the first class that nothing in the process has registered, and stays loaded; null when it is not there.
+GetClassObjectFunction* pFindClassServer() {
+    static GetClassObjectFunction* const getClassObject = []() -> GetClassObjectFunction* {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void*>(&CoCreateInstance), &self) || !self.dli_fname) return nullptr;
+        std::string path = self.dli_fname;
+        path.replace(path.rfind('/') + 1, path.npos, "kv_ado.so");
+        void* server = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return server ? reinterpret_cast<GetClassObjectFunction*>(dlsym(server, "DllGetClassObject")) : nullptr;
+    }();
+    return getClassObject;
+}
+
+/// The factory of a class that the server makes, registered so that later requests find it at once.
+ComPtr<IUnknown> pFactoryFromServer(REFCLSID clsid) {
+    GetClassObjectFunction* const getClassObject = pFindClassServer();
+    ComPtr<IUnknown> factory;
+    if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, factory.pReceiveVoid()))) return nullptr;
+    CClassRegistry::Instance().nAdd(clsid, factory.get());
+    return factory;
+}
+
 thread_local uint32_t gInitializations = 0;
 thread_local ComPtr<IErrorInfo> gErrorInfo;
 
@@ -80,7 +107,9 @@ HRESULT CoRevokeClassObject(DWORD cookie) noexcept {
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    const ComPtr<IUnknown> registered = CClassRegistry::Instance().pFind(clsid);
+    ComPtr<IUnknown> registered = CClassRegistry::Instance().pFind(clsid);
+    if (!registered)
+        registered = native::FailOnShortMemory<ComPtr<IUnknown>>(nullptr, [&] { return pFactoryFromServer(clsid); });
     if (!registered) return REGDB_E_CLASSNOTREG;
     ComPtr<IClassFactory> factory;
     const HRESULT result = registered.QueryInterface(factory);

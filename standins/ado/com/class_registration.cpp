@@ -23,8 +23,12 @@ private:
 
 }  // namespace
 
+ComPtr<IClassFactory> pMakeClassFactory(const char* objectName, CClassRegistration::Create create) {
+    return MakeObject<CClassFactory>(objectName, create);
+}
+
 CClassRegistration::CClassRegistration(REFCLSID clsid, const char* objectName, Create create) {
-    const ComPtr<IClassFactory> factory = MakeObject<CClassFactory>(objectName, create);
+    const ComPtr<IClassFactory> factory = pMakeClassFactory(objectName, create);
     CheckCom(CoRegisterClassObject(clsid, factory.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
 }
 

@@ -20,4 +20,7 @@ private:
     DWORD cookie_ = 0;
 };
 
+/// A factory whose objects `create` makes; an observer sees each creation as above.
+ComPtr<IClassFactory> pMakeClassFactory(const char* objectName, CClassRegistration::Create create);
+
 }  // namespace korvan::adostandin

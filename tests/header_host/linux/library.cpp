@@ -1,4 +1,4 @@
-#include "tests/header_host/library.h"
+#include "../library.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
