@@ -99,14 +99,14 @@ private:
 };
 
 void Run() {
-    CBareJobs bare;
+    CBareJobs bare(test::kSqlite);
     CAdoJobs ado;
     const Comparison comparisons[] = {
         {"browse", SumOfRows(kRows), [&] { return bare.Browse(); }, [&] { return ado.Browse(); }},
         {"seek", SumOfSought(kOperations), [&] { return bare.Seek(); }, [&] { return ado.Seek(); }},
         {"add", SumOfAdded(), [&] { return bare.Add(); }, [&] { return ado.Add(); }, [&] { bare.RemoveAdded(); }},
     };
-    for (const Comparison& comparison : comparisons) Compare(comparison, "ADO");
+    for (const Comparison& comparison : comparisons) Compare(comparison, test::kSqlite.name, "ADO");
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ void CBareJobs::InTransaction(Work work) {
     connection_.SetAutoCommit(true);
 }
 
-CBareJobs::CBareJobs() {
+CBareJobs::CBareJobs(const DatabaseTraits& database) : connection_(environment_, OdbcStringOf(database)) {
     COdbcStatement(connection_)
         .ExecuteDirect(
             "CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(30), city VARCHAR(30), stock INTEGER, "
-            "price DOUBLE)");
+            "price DOUBLE PRECISION)");
     GrowTo(kRows);
 }
 

@@ -1,16 +1,17 @@
 // The yardstick: each job in bare ODBC, with prepared statements and with columns and parameters bound once.
 #pragma once
 
+#include "bench/data_sources.h"
 #include "bench/items.h"
 #include "standins/ado/odbc/handles.h"
 
 namespace korvan::bench {
 
-/// It also keeps the table, in the data source kv_sqlite. Each job answers the sum of the rows that it has read.
+/// It also keeps the table. Each job answers the sum of the rows that it has read.
 class CBareJobs {
 public:
-    /// Creates the table with kRows rows.
-    CBareJobs();
+    /// Creates the table in `database`, with kRows rows.
+    explicit CBareJobs(const DatabaseTraits& database);
 
     double Browse();
     double Fetch();
@@ -43,7 +44,7 @@ private:
     void InTransaction(Work work);
 
     adostandin::COdbcEnvironment environment_;
-    adostandin::COdbcConnection connection_{environment_, "DSN=kv_sqlite"};
+    adostandin::COdbcConnection connection_;
     Row read_ = {};
     Row written_ = {};
     int32_t rows_ = 0;

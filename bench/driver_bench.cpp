@@ -1,5 +1,7 @@
-// Times the driver against bare ODBC, then measures how its time and memory grow. scripts/bench runs it. The arguments
-// name the lines to print; without any, all are.
+// Times the driver against bare ODBC on each database, then measures on SQLite how its time and memory grow.
+// scripts/bench runs it. The arguments name the jobs and the databases of the lines to print:
+//   kv_driver_bench [browse] [fetch] [seek] [add] [memory] [scale] [sqlite] [mariadb] [postgresql]
+// Without a job, it runs all of them; without a database, those of KV_DATABASES.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <fstream>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "bench/bare_jobs.h"
 #include "bench/driver_jobs.h"
@@ -80,10 +84,33 @@ void MeasureScale(CBareJobs& bare, CDriverJobs& driver) {
                 kManyRows, bytes, many, kRows, few, many / few);
 }
 
-void Run(std::span<char*> names) {
-    const auto isWanted = [&](std::string_view name) { return names.empty() || std::ranges::count(names, name) > 0; };
-    CBareJobs bare;
-    CDriverJobs driver;
+/// The arguments name jobs and databases. Where they name none of a kind, they ask for all of it.
+class CRequest {
+public:
+    explicit CRequest(std::span<char*> arguments) {
+        for (std::string_view argument : arguments) {
+            const auto named = std::ranges::find(test::kDatabases, argument, &DatabaseTraits::name);
+            if (named == std::end(test::kDatabases)) {
+                jobs_.push_back(argument);
+            } else {
+                databases_.push_back(*named);
+            }
+        }
+        if (databases_.empty()) databases_ = test::AskedDatabases();
+    }
+
+    const std::vector<DatabaseTraits>& databases() const { return databases_; }
+    bool bWants(std::string_view job) const { return jobs_.empty() || std::ranges::count(jobs_, job) > 0; }
+
+private:
+    std::vector<std::string_view> jobs_;
+    std::vector<DatabaseTraits> databases_;
+};
+
+/// Memory and scale are measured on SQLite alone.
+void RunOn(const DatabaseTraits& database, const CRequest& request) {
+    CBareJobs bare(database);
+    CDriverJobs driver(database);
     const Comparison comparisons[] = {
         {"browse", SumOfRows(kRows), [&] { return bare.Browse(); }, [&] { return driver.Browse(); }},
         {"fetch", SumOfRowTexts(kRows), [&] { return bare.Fetch(); }, [&] { return driver.Fetch(); }},
@@ -91,10 +118,16 @@ void Run(std::span<char*> names) {
         {"add", SumOfAdded(), [&] { return bare.Add(); }, [&] { return driver.Add(); }, [&] { bare.RemoveAdded(); }},
     };
     for (const Comparison& comparison : comparisons) {
-        if (isWanted(comparison.name)) Compare(comparison, "driver");
+        if (request.bWants(comparison.name)) Compare(comparison, database.name, "driver");
     }
-    if (isWanted("memory")) MeasureMemory(driver);
-    if (isWanted("scale")) MeasureScale(bare, driver);
+    if (std::string_view(database.name) != test::kSqlite.name) return;
+    if (request.bWants("memory")) MeasureMemory(driver);
+    if (request.bWants("scale")) MeasureScale(bare, driver);
+}
+
+void Run(std::span<char*> arguments) {
+    const CRequest request(arguments);
+    for (const DatabaseTraits& database : request.databases()) RunOn(database, request);
 }
 
 }  // namespace

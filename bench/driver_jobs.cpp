@@ -20,6 +20,15 @@ Ref<ITableDesc> DeclareItems() {
                          Column(u"stock", IT_INT4), Column(u"price", IT_REAL8)});
 }
 
+ConnectionDefinition DefinitionOf(const DatabaseTraits& database) {
+    const Login login = LoginTo(database);
+    return {.name = u"Bench",
+            .provider = u"MSDASQL",
+            .dataSource = FromUtf8(database.dataSource),
+            .user = FromUtf8(login.user),
+            .password = FromUtf8(login.password)};
+}
+
 }  // namespace
 
 template <class Work>
@@ -30,10 +39,8 @@ double CDriverJobs::WithOpenTable(Work work) {
     return sum;
 }
 
-CDriverJobs::CDriverJobs()
-    : connection_(host_, {.name = u"Bench", .provider = u"MSDASQL", .dataSource = u"kv_sqlite"}),
-      table_(connection_, DeclareItems()),
-      session_(connection_) {
+CDriverJobs::CDriverJobs(const DatabaseTraits& database)
+    : connection_(host_, DefinitionOf(database)), table_(connection_, DeclareItems()), session_(connection_) {
     connection_.Connect();
 }
 

@@ -1,6 +1,7 @@
 // Each job as a host program does it, through the loaded library.
 #pragma once
 
+#include "bench/data_sources.h"
 #include "bench/items.h"
 #include "standins/ado/ado_classes.h"
 #include "standins/runtime/host_table.h"
@@ -11,7 +12,8 @@ namespace korvan::bench {
 /// A job opens the table afresh, so that it finds nothing cached, and answers the sum of the rows that it has read.
 class CDriverJobs {
 public:
-    CDriverJobs();
+    /// Connects to `database`, where CBareJobs has made the table.
+    explicit CDriverJobs(const DatabaseTraits& database);
 
     double Browse();
     double Fetch();

@@ -23,7 +23,7 @@ double MillisecondsOf(const Job& job, double expected) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Compare(const Comparison& comparison, const char* side) {
+void Compare(const Comparison& comparison, const char* database, const char* side) {
     const auto time = [&](const Job& job, double& best) {
         best = std::min(best, MillisecondsOf(job, comparison.expected));
         comparison.restore();
@@ -33,7 +33,8 @@ void Compare(const Comparison& comparison, const char* side) {
         time(comparison.bare, bare);
         time(comparison.ours, ours);
     }
-    std::printf("%-7s bare ODBC %6.1f ms   %s %6.1f ms   %.2fx\n", comparison.name, bare, side, ours, ours / bare);
+    std::printf("%-6s %-10s  bare ODBC %6.1f ms   %s %6.1f ms   %.2fx\n", comparison.name, database, bare, side, ours,
+                ours / bare);
 }
 
 int nRunProgram(const std::function<void()>& benchmark) {

@@ -25,8 +25,8 @@ struct Comparison {
 };
 
 /// Runs the two sides by turns, so that a busy machine slows both, and prints a line with the best time of each and
-/// their ratio. `side` is what the line calls ours.
-void Compare(const Comparison& comparison, const char* side);
+/// their ratio. `database` is where both ran, and `side` what the line calls ours.
+void Compare(const Comparison& comparison, const char* database, const char* side);
 
 /// Runs a benchmark as a program: a failure is printed and becomes the exit status.
 int nRunProgram(const std::function<void()>& benchmark);

@@ -2,7 +2,8 @@
 # The Debian packages that the project needs, and their installation.
 
 BUILD_PACKAGES=(g++ cmake ninja-build unixodbc-dev libsqliteodbc)
-TEST_PACKAGES=(googletest clang-format odbc-mariadb odbc-postgresql mariadb-server postgresql)
+SERVER_PACKAGES=(odbc-mariadb odbc-postgresql mariadb-server postgresql)
+TEST_PACKAGES=(googletest clang-format "${SERVER_PACKAGES[@]}")
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
 
 # Installs those of the named packages that are missing, through sudo when not root. Without sudo it names them and

@@ -8,7 +8,7 @@ namespace korvan::test {
 std::vector<DatabaseTraits> AskedDatabases(bool DatabaseTraits::*having) {
     const char* asked = std::getenv("KV_DATABASES");
     std::vector<DatabaseTraits> databases;
-    for (const DatabaseTraits& traits : {kSqlite, kMariaDb, kPostgreSql}) {
+    for (const DatabaseTraits& traits : kDatabases) {
         if (asked && std::string_view(asked).find(traits.name) == std::string_view::npos) continue;
         if (!having || traits.*having) databases.push_back(traits);
     }

@@ -206,6 +206,9 @@ inline constexpr DatabaseTraits kPostgreSql{
     .momentReader = nullptr,
 };
 
+/// Every database that the suites know.
+inline constexpr DatabaseTraits kDatabases[] = {kSqlite, kMariaDb, kPostgreSql};
+
 /// The databases that this run asks for, or all of them when it does not say. With `having`, only those of which that
 /// is true: `AskedDatabases(&DatabaseTraits::isServer)`.
 std::vector<DatabaseTraits> AskedDatabases(bool DatabaseTraits::*having = nullptr);
