@@ -85,7 +85,7 @@ TEST(CalendarDate, RefusesFieldsOneByOneAndCutsTheDay) {
     EXPECT_TRUE(date.bSetYear(987) && date.bSetMinute(1) && date.bSetSecond(2));
     EXPECT_EQ(TextOf(date), u"09870228 120102789");
     char cut[6];
-    date.FormatTime(cut);
+    date.FormatTimeA(cut);
     EXPECT_STREQ(cut, "12010");
 }
 

@@ -103,7 +103,7 @@ TEST_F(Query, DescribesItsTextAndParameters) {
     for (auto shown : {u"f(,)\r\n", u"=2\r\n", u" 1 = <x>\r\n", u" 2 = Buffer, size = 3"})
         EXPECT_NE(dump.nFind(shown), kNotFound);
     query->Reset();
-    EXPECT_EQ(nFindText(query->pDumpQueryText(), u"f("), kNotFound);
+    EXPECT_EQ(nFindTextWide(query->pDumpQueryText(), u"f("), kNotFound);
 }
 
 TEST_F(Query, MovesAndDropsMarkersWithTheirText) {

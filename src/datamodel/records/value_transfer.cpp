@@ -120,7 +120,7 @@ bool CRecordBuffer::bWriteColumnValue(const ColumnPlace& place, const CTypedValu
 bool CRecordBuffer::bConvertAndWrite(const ColumnPlace& place, const CTypedValue& value, int32_t element) {
     if (place.type == IT_TIME && value.nGetType() == HT_DATETIME) {
         std::array<char, kTimeTextSize> digits{};
-        value.As<CCalendarDate>().FormatTime(digits);
+        value.As<CCalendarDate>().FormatTimeA(digits);
         WriteColumnBytes(place, std::as_bytes(std::span(digits)), element);
         return true;
     }

@@ -144,7 +144,7 @@ void CCalendarDate::FormatDate(std::span<char16_t> out) const {
 
 void CCalendarDate::FormatTime(std::span<char16_t> out) const { WriteTime(out, *this); }
 
-void CCalendarDate::FormatTime(std::span<char> out) const { WriteTime(out, *this); }
+void CCalendarDate::FormatTimeA(std::span<char> out) const { WriteTime(out, *this); }
 
 bool CCalendarDate::bIsLeapYear(int32_t year) {
     return year % 4 == 0 && (year < kFirstGregorianYear || year % 100 != 0 || year % 400 == 0);

@@ -54,7 +54,7 @@ public:
     /// Write as many digits of YYYYMMDD, or HHMMSSCCC, as fit before a terminator.
     void FormatDate(std::span<char16_t> out) const;
     void FormatTime(std::span<char16_t> out) const;
-    void FormatTime(std::span<char> out) const;
+    void FormatTimeA(std::span<char> out) const;
 
     static bool bIsLeapYear(int32_t year);
     /// 0 for a month outside 1 to 12.

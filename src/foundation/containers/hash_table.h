@@ -143,7 +143,8 @@ public:
         const uint32_t number = nFindEntry(key, accept);
         if (number == kNone) return std::nullopt;
         Item item = Unlink(number);
-        ShrinkIfSparse();
+        // A table that cannot shrink still holds every entry but this one.
+        bShrink();
         return item;
     }
 
@@ -227,11 +228,12 @@ private:
     }
 
     // Waiting until the smaller table would be half empty keeps growing and shrinking from alternating.
-    void ShrinkIfSparse() {
-        if (walks_ != 0 || sizeIndex_ == 0 || count_ >= nCapacityOf(sizeIndex_ - 1) / 2) return;
+    /// False when the smaller table cannot be had; the entries then stay as they were.
+    bool bShrink() {
+        if (walks_ != 0 || sizeIndex_ == 0 || count_ >= nCapacityOf(sizeIndex_ - 1) / 2) return true;
         size_t index = sizeIndex_ - 1;
         while (index > 0 && count_ < nCapacityOf(index - 1)) --index;
-        bResize(index);
+        return bResize(index);
     }
 
     bool bResize(size_t sizeIndex) {

@@ -160,7 +160,7 @@ void CHostString::SetLength(size_t length) noexcept {
 }
 
 int CHostString::nFind(std::u16string_view pattern, size_t start) const noexcept {
-    return pattern.empty() ? kNotFound : nFindText(view(), pattern, start);
+    return pattern.empty() ? kNotFound : nFindTextWide(view(), pattern, start);
 }
 
 bool bAppendHostString(CHostString& target, const CHostString& source) {

@@ -46,9 +46,11 @@ std::u16string_view TrimRightSpacesWide(std::u16string_view text) {
     return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
 }
 
-int nFindText(std::u16string_view text, std::u16string_view wanted, size_t from) { return nFindIn(text, wanted, from); }
+int nFindTextWide(std::u16string_view text, std::u16string_view wanted, size_t from) {
+    return nFindIn(text, wanted, from);
+}
 
-int nFindText(std::string_view text, std::string_view wanted, size_t from) { return nFindIn(text, wanted, from); }
+int nFindTextAnsi(std::string_view text, std::string_view wanted, size_t from) { return nFindIn(text, wanted, from); }
 
 bool bFindToken(std::u16string_view text, size_t index, std::u16string_view separator, std::u16string_view& token) {
     const auto nextSeparator = [&] { return separator.empty() ? text.npos : text.find(separator); };

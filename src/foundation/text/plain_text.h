@@ -54,13 +54,13 @@ bool bIsWhiteSpace(char16_t character);
 [[nodiscard]] std::u16string_view TrimRightSpacesWide(std::u16string_view text);
 
 /// Position of the first match at or after `from`, in exact case, or kNotFound. Nothing is found in an empty text.
-int nFindText(std::u16string_view text, std::u16string_view wanted, size_t from = 0);
-int nFindText(std::string_view text, std::string_view wanted, size_t from = 0);
+int nFindTextWide(std::u16string_view text, std::u16string_view wanted, size_t from = 0);
+int nFindTextAnsi(std::string_view text, std::string_view wanted, size_t from = 0);
 inline int nFindChar(std::u16string_view text, char16_t wanted, size_t from = 0) {
-    return nFindText(text, {&wanted, 1}, from);
+    return nFindTextWide(text, {&wanted, 1}, from);
 }
-inline int nFindChar(std::string_view text, char wanted, size_t from = 0) {
-    return nFindText(text, {&wanted, 1}, from);
+inline int nFindCharAnsi(std::string_view text, char wanted, size_t from = 0) {
+    return nFindTextAnsi(text, {&wanted, 1}, from);
 }
 inline int nFindQuoteWide(std::u16string_view text, size_t from = 0) { return nFindChar(text, u'\'', from); }
 

@@ -75,7 +75,7 @@ public:
     CWideString Concat(std::u16string_view text) const;
 
     /// The searches answer a position or kNotFound.
-    int nFind(std::u16string_view text, size_t from = 0) const { return nFindText(view(), text, from); }
+    int nFind(std::u16string_view text, size_t from = 0) const { return nFindTextWide(view(), text, from); }
     int nFindChar(char16_t character, size_t from = 0) const { return korvan::nFindChar(view(), character, from); }
     int nFindLastDot() const;
 

@@ -37,7 +37,7 @@ public:
     /// The searches answer a position or kNotFound.
     int nFindQuote(size_t from) const { return nFindQuoteWide(pGetWideText(), from); }
     /// The word ESCAPE, in upper case only.
-    int nFindEscape(size_t from) const { return nFindText(pGetWideText(), u"ESCAPE", from); }
+    int nFindEscape(size_t from) const { return nFindTextWide(pGetWideText(), u"ESCAPE", from); }
 
     void AppendWideText(std::u16string_view text);
     /// By default the bytes are in the secondary code page.
