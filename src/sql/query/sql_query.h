@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "datamodel/items/item_flag_list.h"
 #include "foundation/containers/dyn_array.h"
 #include "foundation/ref_counted.h"
 #include "foundation/text/wide_string.h"
@@ -26,7 +27,6 @@
 
 namespace korvan {
 
-class CItemFlagList;
 class CRecordLayout;
 class CTableStructure;
 
@@ -188,7 +188,7 @@ public:
     /// True for an item that no condition names.
     bool nGetItemFlag(const CSqlItem& item) const;
     /// Null until a list is added.
-    const CItemFlagList* pGetItemFlagList() const { return itemFlags_.get(); }
+    const CItemFlagList* pGetItemFlagList() const { return itemFlags_ ? &*itemFlags_ : nullptr; }
 
 protected:
     /// Writes a parameter that is no pattern to the executable text; here, always as a literal.
@@ -231,7 +231,7 @@ private:
     int64_t rowOffset_ = kNoRowLimit;
     CSqlTextBuffer output_;
     CWideString dump_;
-    std::unique_ptr<CItemFlagList> itemFlags_;
+    std::optional<CItemFlagList> itemFlags_;
 };
 
 /// The SQL of the select-list expression that a host query calls `columnName`, in parentheses, with its values as
