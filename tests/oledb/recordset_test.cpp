@@ -340,6 +340,21 @@ TEST_F(RecordsetFields, GiveALongValueWhateverItsTypeAndReportedSize) {
     EXPECT_EQ(value.bytes().size(), 4u);
 }
 
+TEST_F(RecordsetFields, KeepTheirAttributesUntilTheRecordsetCloses) {
+    AnswerNumbers(1);
+    server.calls.Answer<LONG>("Field.get_Attributes", adFldUpdatable);
+    Open();
+    EXPECT_EQ(rows.pGetField(0).nIsUpdatable(), 1);
+    EXPECT_EQ(rows.pGetField(0).nIsUpdatable(), 1);
+    EXPECT_EQ(server.calls.nCount("Field.get_Attributes"), 1u);
+
+    server.calls.ForgetRules();
+    server.calls.Answer<LONG>("Field.get_Attributes", 0);
+    Open();
+    EXPECT_EQ(rows.pGetField(0).nIsUpdatable(), 0);
+    EXPECT_EQ(server.calls.nCount("Field.get_Attributes"), 2u);
+}
+
 class ResultCursor : public RecordsetTest {
 protected:
     /// Reads every row of a SELECT with a parameter; a failure must be recorded.

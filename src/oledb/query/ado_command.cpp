@@ -1,6 +1,7 @@
 #include "oledb/query/ado_command.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/driver/driver.h"
 #include "host/values/variant_conversion.h"
@@ -92,7 +93,10 @@ void CAdoCommand::AppendParameter(const VARIANT& value, int32_t size, uint32_t p
 }
 
 bool CAdoCommand::bHasTextAndCount(std::u16string_view sql, size_t count) const {
-    return textGiven_ && parameters_.size() == count && sql_ == sql;
+    // Every search asks this of its whole text, which a comparison of bytes settles faster than one of characters.
+    const std::u16string_view own = sql_;
+    return textGiven_ && parameters_.size() == count && own.size() == sql.size() &&
+           std::memcmp(own.data(), sql.data(), sql.size() * sizeof(char16_t)) == 0;
 }
 
 void CAdoCommand::SetParameterValue(size_t index, const VARIANT& value) {

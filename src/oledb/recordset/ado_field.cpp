@@ -43,7 +43,13 @@ ado::DataTypeEnum CAdoField::nGetAdoType() { return GetProperty(&ado::Field20::g
 int32_t CAdoField::nGetDefinedSize() { return nNarrowDefinedSize(GetProperty(&ado::Field20::get_DefinedSize, 4)); }
 int32_t CAdoField::nGetNumericScale() { return GetProperty(&ado::Field20::get_NumericScale, 6); }
 int32_t CAdoField::nGetPrecision() { return GetProperty(&ado::Field20::get_Precision, 7); }
-int32_t CAdoField::nGetAttributes() { return GetProperty(&ado::Field20::get_Attributes, 26); }
+
+int32_t CAdoField::nGetAttributes() {
+    // Each write asks them of every field. They are fixed while the recordset is open, and this object goes when it
+    // closes, so a reopened recordset's fields ask again.
+    if (!attributes_) attributes_ = GetProperty(&ado::Field20::get_Attributes, 26);
+    return *attributes_;
+}
 
 int64_t CAdoField::nGetActualSize() {
     const int64_t size = GetProperty(&ado::Field20::get_ActualSize, 10);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "oledb/recordset/ado_column_info.h"
 #include "platform/ado/ado.h"
@@ -45,6 +46,7 @@ private:
 
     ComPtr<ado::Field20> field_;
     CAdoRecordset& recordset_;
+    std::optional<int32_t> attributes_;
 };
 
 }  // namespace korvan

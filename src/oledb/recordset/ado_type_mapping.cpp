@@ -1,5 +1,7 @@
 #include "oledb/recordset/ado_type_mapping.h"
 
+#include <array>
+
 #include "foundation/errors/raise.h"
 #include "korvan/numeric.h"
 #include "oledb/connection/ado_connection.h"
@@ -108,11 +110,17 @@ constexpr TypeMapping kMappings[] = {
     {adLongVarBinary, kBinaryMemo},
 };
 
+/// The entry of kMappings for each type, by its number, since every column of every result is looked up.
+constexpr auto kMappingOfType = [] {
+    std::array<const TypeMapping*, adLongVarBinary + 1> byType{};
+    for (const TypeMapping& mapping : kMappings) byType[mapping.adoType] = &mapping;
+    return byType;
+}();
+
 const TypeMapping& FindMapping(CAdoColumnInfo& column) {
     const DataTypeEnum type = column.nGetAdoTypeCached();
-    for (const TypeMapping& mapping : kMappings) {
-        if (mapping.adoType == type) return mapping;
-    }
+    const auto number = static_cast<size_t>(type);
+    if (const TypeMapping* mapping = number < kMappingOfType.size() ? kMappingOfType[number] : nullptr) return *mapping;
     ThrowError({ErrorId::UnknownAdoType, {ErrorSource::AdoTypeMapping, 1}, {type}});
 }
 

@@ -25,7 +25,7 @@ CSqlQuery::CSqlQuery(CConnection& connection)
 CSqlQuery::~CSqlQuery() = default;
 
 void CSqlQuery::Reset(bool keepMarkers) {
-    selectItems_.Clear();
+    selectItemCount_ = 0;
     ClearOutputText();
     source_.Clear();
     dump_.Empty();
@@ -72,7 +72,7 @@ bool CSqlQuery::bAppendQuery(const CSqlQuery& other, bool cloneMarkers) {
         marker->SetPosition(marker->nGetPosition() + offset);
         markers_.nAdd(marker);
     }
-    for (const auto& item : other.selectItems_) selectItems_.nAdd(item);
+    selectItemCount_ += other.selectItemCount_;
     for (const auto& bound : other.boundParameters_) boundParameters_.nAdd(bound);
     return true;
 }
@@ -112,7 +112,6 @@ bool CSqlQuery::bInsertParameterForItem(const CTypedValue& value, const Paramete
 
 bool CSqlQuery::bAddSelectItems(CRecordLayout& layout, CErrorState* error) {
     const Flags<ItemWriteFlag> mode(selectItemMode_);
-    selectItems_.Reserve(selectItems_.size() + layout.items().size());
     for (const auto& item : layout.items()) {
         if (item->bIsWrittenForFlag2(mode) && !bAddSelectItem(*item, error)) return false;
     }
@@ -122,28 +121,13 @@ bool CSqlQuery::bAddSelectItems(CRecordLayout& layout, CErrorState* error) {
 bool CSqlQuery::bAddSelectItem(CSqlItem& item, CErrorState* error) {
     const std::u16string_view name = item.pGetQualifiedName(/*plain=*/false, error);
     if (name.empty()) return false;
-    if (!selectItems_.empty()) bAppendSqlText(u",");
-    AddSelectItem(item);
+    if (selectItemCount_++ != 0) bAppendSqlText(u",");
     return bAppendSqlText(name);
 }
 
-void CSqlQuery::AddSelectItem(CSqlItem& item) {
-    selectItems_.nAdd(MakeRef<CSelectItem>(&item, item.pGetValueObject()));
-}
-
-bool CSqlQuery::bAppendRecordCountItem(CValueConverter* value) {
-    if (!selectItems_.empty()) bAppendSqlText(u",");
-    AddRecordCountItem(value);
+bool CSqlQuery::bAppendRecordCountItem() {
+    if (selectItemCount_++ != 0) bAppendSqlText(u",");
     return bAppendSqlText(kRecordCountExpression);
-}
-
-void CSqlQuery::AddRecordCountItem(CValueConverter* value) {
-    selectItems_.nAdd(MakeRef<CSelectItem>(nullptr, value, kRecordCountExpression));
-}
-
-bool CSqlQuery::bAddRecordCountFor(const CTypedValue& source, CErrorState* error) {
-    const Ref<CValueConverter> value = pCreateConverter(connection_.get(), nullptr, source.nGetType(), error);
-    return value && bAppendRecordCountItem(value.get());
 }
 
 bool CSqlQuery::bIsWriteAllowed(ClauseKind clause, QueryMode mode) const {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "datamodel/items/item_flag_list.h"
 #include "foundation/containers/dyn_array.h"
 #include "foundation/ref_counted.h"
 #include "foundation/text/wide_string.h"
@@ -26,7 +27,6 @@
 
 namespace korvan {
 
-class CItemFlagList;
 class CRecordLayout;
 class CTableStructure;
 
@@ -115,21 +115,17 @@ public:
     /// The same for a copy of a host value.
     bool bInsertParameterForItem(const CTypedValue& value, const ParameterOptions& options, CErrorState* error);
 
-    // The select list.
+    // The select list. Only the number of its entries is kept, which tells whether the next one follows a comma.
 
-    const CObjectArray<CSelectItem>& GetSelectItems() const { return selectItems_; }
     void SetSelectItemMode(uint32_t mode) { selectItemMode_ = mode; }
     /// bAddSelectItem for each item that the select item mode takes.
     bool bAddSelectItems(CRecordLayout& layout, CErrorState* error);
-    /// Writes the item's qualified name, after a comma unless it is the first, and records it.
+    /// Writes the item's qualified name, after a comma unless it is the first.
     bool bAddSelectItem(CSqlItem& item, CErrorState* error);
-    /// Only records it.
-    void AddSelectItem(CSqlItem& item);
-    /// The same two for COUNT(*), whose result `value` will receive.
-    bool bAppendRecordCountItem(CValueConverter* value);
-    void AddRecordCountItem(CValueConverter* value);
-    /// bAppendRecordCountItem with a new converter of the type of `source`.
-    bool bAddRecordCountFor(const CTypedValue& source, CErrorState* error);
+    /// Counts entries that the text names by other means.
+    void CountSelectItems(size_t count) { selectItemCount_ += count; }
+    /// The same as bAddSelectItem for COUNT(*).
+    bool bAppendRecordCountItem();
     /// What the translation of a host query adds to its select list.
     CSqlTextBuffer& GetExtraSelectText() { return extraSelect_; }
 
@@ -192,7 +188,7 @@ public:
     /// True for an item that no condition names.
     bool nGetItemFlag(const CSqlItem& item) const;
     /// Null until a list is added.
-    const CItemFlagList* pGetItemFlagList() const { return itemFlags_.get(); }
+    const CItemFlagList* pGetItemFlagList() const { return itemFlags_ ? &*itemFlags_ : nullptr; }
 
 protected:
     /// Writes a parameter that is no pattern to the executable text; here, always as a literal.
@@ -229,13 +225,13 @@ private:
     Flags<NodeWriterOption> nodeWriterOptions_;
     CSqlTextBuffer extraSelect_;
     uint32_t selectItemMode_ = kSelectAll;
-    CObjectArray<CSelectItem> selectItems_;
+    size_t selectItemCount_ = 0;
     CObjectArray<CColumnSelectItem> boundParameters_;
     int64_t rowLimit_ = kNoRowLimit;
     int64_t rowOffset_ = kNoRowLimit;
     CSqlTextBuffer output_;
     CWideString dump_;
-    std::unique_ptr<CItemFlagList> itemFlags_;
+    std::optional<CItemFlagList> itemFlags_;
 };
 
 /// The SQL of the select-list expression that a host query calls `columnName`, in parentheses, with its values as

@@ -85,7 +85,7 @@ bool CSqlStatement::bBuildSelect(CSqlQuery& query, const SelectRequest& request,
         // Its rows may come from several tables, or from an expression.
         if (request.locksRows)
             return bRaise(ErrorId::RowsNotLocked, {ErrorSource::Statement, 25}, {table_.pGetTableName()}, error);
-        for (const auto& item : layout().items()) query.AddSelectItem(*item);
+        query.CountSelectItems(layout().items().size());
         return bBuildSelectOnQuery(request, error);
     }
     query.bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT " : u"SELECT ");
@@ -166,7 +166,7 @@ bool CSqlStatement::bBuildCountSelect(CSqlQuery& query, CErrorState* error) {
     AttachQuery(query);
     query.SetKind(SK_SELECT);
     query.bAppendSqlText(u"SELECT ");
-    query.bAppendRecordCountItem(nullptr);
+    query.bAppendRecordCountItem();
     const SelectRequest request{.condition = condition.get()};
     if (!table_.bIsQueryMode()) return bWriteFromClause(request, error);
 

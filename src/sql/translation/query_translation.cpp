@@ -104,13 +104,13 @@ bool CSqlQuery::bRetypeParameter(CSqlParameter& parameter, CErrorState*) {
 // Item flags.
 
 bool CSqlQuery::bAddItemFlagList(const CItemFlagList* list) {
-    if (!itemFlags_) itemFlags_ = std::make_unique<CItemFlagList>();
+    if (!itemFlags_) itemFlags_.emplace();
     if (!list) itemFlags_->ClearItemFlagList();
     return itemFlags_->bAddItemsOfList(list);
 }
 
 bool CSqlQuery::bCombineItemFlagList(const CItemFlagList& list) {
-    if (!itemFlags_) itemFlags_ = std::make_unique<CItemFlagList>();
+    if (!itemFlags_) itemFlags_.emplace();
     return itemFlags_->bCombineItemList(FlagMerge::And, &list);
 }
 
