@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "foundation/errors/raise.h"
@@ -44,26 +45,32 @@ bool bFindCalculationFunction(void* module, const char* name) {
     return GetProcAddress(static_cast<HMODULE>(module), name) != nullptr;
 }
 
+/// A function that the driver calls, by the member that holds it.
 template <auto member>
-bool bIsBound() {
-    return gRuntimeFunctions.*member != nullptr;
-}
-
 struct CheckedFunction {
     const char16_t* name;
-    bool (*bIsBound)();
+    bool bIsBound() const { return gRuntimeFunctions.*member != nullptr; }
 };
 
-/// Every function that the driver calls, in the order in which a missing one is reported.
-constexpr CheckedFunction kCheckedFunctions[] = {
-    {u"nNegationEx", bIsBound<&RuntimeFunctions::nNegationEx>},
-    {u"nMultiplicationEx", bIsBound<&RuntimeFunctions::nMultiplicationEx>},
-    {u"nComparaisonEx", bIsBound<&RuntimeFunctions::nComparaisonEx>},
-    {u"nEgaliteEx", bIsBound<&RuntimeFunctions::nEgaliteEx>},
-    {u"nInferieurEx", bIsBound<&RuntimeFunctions::nInferieurEx>},
-    {u"nConversionDepassementExt", bIsBound<&RuntimeFunctions::nConversionDepassementExt>},
-    {u"FinConversion", bIsBound<&RuntimeFunctions::FinConversion>},
+/// Every function that the driver calls, in the order in which a missing one is reported. A tuple rather than an array,
+/// so that the check on every host call is a few plain loads, not calls through a table.
+constexpr std::tuple kCheckedFunctions{
+    CheckedFunction<&RuntimeFunctions::nNegationEx>{u"nNegationEx"},
+    CheckedFunction<&RuntimeFunctions::nMultiplicationEx>{u"nMultiplicationEx"},
+    CheckedFunction<&RuntimeFunctions::nComparaisonEx>{u"nComparaisonEx"},
+    CheckedFunction<&RuntimeFunctions::nEgaliteEx>{u"nEgaliteEx"},
+    CheckedFunction<&RuntimeFunctions::nInferieurEx>{u"nInferieurEx"},
+    CheckedFunction<&RuntimeFunctions::nConversionDepassementExt>{u"nConversionDepassementExt"},
+    CheckedFunction<&RuntimeFunctions::FinConversion>{u"FinConversion"},
 };
+
+/// The name of the first function in kCheckedFunctions that is not bound, or null.
+const char16_t* pszFirstUnboundFunction() {
+    const char16_t* missing = nullptr;
+    std::apply([&](const auto&... checked) { ((checked.bIsBound() || (missing = checked.name, false)) && ...); },
+               kCheckedFunctions);
+    return missing;
+}
 
 bool bVersionsFit(int32_t lowest, int32_t highest) {
     return lowest >= kRuntimeFunctionsVersion && highest <= kRuntimeFunctionsVersion;
@@ -105,10 +112,8 @@ bool bCheckRuntimeServices(CErrorState& error) {
     };
     if (!gTextService) return missingService(RuntimeService::Text);
     if (!gMemoryService) return missingService(RuntimeService::Memory);
-    for (const auto& [name, bIsBound] : kCheckedFunctions) {
-        if (!bIsBound()) return bFail(&error, {ErrorId::RuntimeFunctionMissing, {ErrorSource::Driver, 21}, {name}});
-    }
-    return true;
+    const char16_t* missing = pszFirstUnboundFunction();
+    return !missing || bFail(&error, {ErrorId::RuntimeFunctionMissing, {ErrorSource::Driver, 21}, {missing}});
 }
 
 void RequestRuntimeServices(std::initializer_list<uint64_t> numbers) {

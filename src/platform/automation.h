@@ -62,7 +62,10 @@ public:
     explicit CVariant(const VARIANT& other) : CVariant() { CheckCom(VariantCopy(this, &other)); }
     CVariant(const CVariant& other) : CVariant(static_cast<const VARIANT&>(other)) {}
     CVariant(CVariant&& other) noexcept : VARIANT(other.Detach()) {}
-    ~CVariant() { VariantClear(this); }
+    // An empty variant, which every moved or detached one is, holds nothing to free: it is left without a call.
+    ~CVariant() {
+        if (vt != VT_EMPTY) VariantClear(this);
+    }
 
     CVariant& operator=(CVariant other) noexcept {
         std::swap<VARIANT>(*this, other);
@@ -110,7 +113,9 @@ public:
     /// A VT_ARRAY | VT_UI1 that counts from 0.
     static CVariant FromBytes(std::span<const uint8_t> bytes);
 
-    void Clear() { CheckCom(VariantClear(this)); }
+    void Clear() {
+        if (vt != VT_EMPTY) CheckCom(VariantClear(this));
+    }
 
     /// Clears the value and answers the place where a call stores a new one.
     VARIANT* pReceive() {

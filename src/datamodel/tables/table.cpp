@@ -63,8 +63,9 @@ bool CTable::bUnsupported(uint32_t site, CErrorState* error) const {
 }
 
 bool CTable::bCheckOpen(CErrorState* error) const {
+    if (layout_) return true;
     const std::u16string_view name = pGetTableName();
-    return layout_ || bFail(error, {ErrorId::TableNotOpen, {ErrorSource::EntryPoints, 7}, {name}, name});
+    return bFail(error, {ErrorId::TableNotOpen, {ErrorSource::EntryPoints, 7}, {name}, name});
 }
 
 bool CTable::bCheckNoRecordNumber(int64_t recordNumber, CErrorState* error) const {

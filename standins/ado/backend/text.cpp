@@ -15,8 +15,9 @@ constexpr char32_t kLowSurrogates = 0xDC00;
 constexpr char32_t kFirstPaired = 0x10000;
 constexpr char32_t kLastCharacter = 0x10FFFF;
 
-bool bIsAscii(char c) { return (c & 0x80) == 0; }
-bool bIsContinuation(char c) { return (c & 0xC0) == 0x80; }
+// Objects rather than functions, so that the scans that take them are compiled with the test inside.
+constexpr auto bIsAscii = [](char c) { return (c & 0x80) == 0; };
+constexpr auto bIsContinuation = [](char c) { return (c & 0xC0) == 0x80; };
 bool bIsSurrogate(char32_t c) { return (c & ~0x7FFu) == kHighSurrogates; }
 char LowerOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
