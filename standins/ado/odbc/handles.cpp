@@ -208,15 +208,37 @@ int64_t COdbcStatement::nGetAffectedRows() const {
     return count;
 }
 
-COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
-    Description description;
+namespace {
+
+/// A description as the driver gives it, with the name in place.
+struct DescribedColumn {
     char name[kNameSize] = {};
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT scale = 0;
+};
+
+DescribedColumn DescribeColumn(const COdbcStatement& statement, size_t column) {
+    DescribedColumn described;
     SQLSMALLINT length = 0;
     SQLSMALLINT nullable = 0;
-    bCheck(SQLDescribeCol(get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(name), sizeof name - 1, &length,
-                          &description.sqlType, &description.size, &description.scale, &nullable));
-    description.name = name;
-    return description;
+    statement.bCheck(SQLDescribeCol(statement.get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(described.name),
+                                    sizeof described.name - 1, &length, &described.sqlType, &described.size,
+                                    &described.scale, &nullable));
+    return described;
+}
+
+}  // namespace
+
+COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
+    const DescribedColumn described = DescribeColumn(*this, column);
+    return {described.name, described.sqlType, described.size, described.scale};
+}
+
+bool COdbcStatement::bIsDescribedAs(size_t column, const Description& expected) const {
+    const DescribedColumn described = DescribeColumn(*this, column);
+    return described.name == expected.name && described.sqlType == expected.sqlType &&
+           described.size == expected.size && described.scale == expected.scale;
 }
 
 std::string COdbcStatement::TextAttribute(size_t column, SQLUSMALLINT attribute) const {

@@ -87,6 +87,8 @@ public:
 
     // Columns count from 0.
     Description Describe(size_t column) const;
+    /// Whether the driver describes the column as `expected`; it costs no allocation.
+    bool bIsDescribedAs(size_t column, const Description& expected) const;
     std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
     int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
 
