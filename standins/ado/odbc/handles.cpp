@@ -177,6 +177,7 @@ void COdbcStatement::Prepare(std::string_view sql) {
     SQLSMALLINT count = 0;
     bCheck(SQLNumParams(get(), &count));
     markerCount_ = count;
+    prepared_ = true;
 }
 
 void COdbcStatement::Execute(std::span<const ValueView> parameters) {
@@ -316,7 +317,8 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 void COdbcStatement::Reset() noexcept {
     foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
-    if (!lengths_.empty()) SQLFreeStmt(get(), SQL_RESET_PARAMS);
+    if (prepared_ || lengths_.empty()) return;
+    SQLFreeStmt(get(), SQL_RESET_PARAMS);
     lengths_.clear();
 }
 

@@ -108,7 +108,8 @@ public:
     /// The remaining rows, of this or of a catalogue function called on get(), with each value a text or NULL.
     std::vector<CRow> FetchTexts();
 
-    /// Drops the result and the parameters, but neither the preparation nor the column bindings.
+    /// Drops the result, and the parameters of a statement that is not prepared. A prepared one keeps its parameter
+    /// bindings, which may point at values that are gone: each execution binds every one of its markers again.
     void Reset() noexcept;
 
 private:
@@ -119,6 +120,7 @@ private:
 
     /// A write that touched no row opens no cursor, even if it was to answer rows.
     bool foundNoData_ = false;
+    bool prepared_ = false;
     size_t markerCount_ = 0;
     /// One for each bound parameter.
     std::vector<SQLLEN> lengths_;
