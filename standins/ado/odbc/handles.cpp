@@ -1,6 +1,7 @@
 #include "standins/ado/odbc/handles.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvan::adostandin {
 namespace {
@@ -187,13 +188,30 @@ void COdbcStatement::Execute(std::span<const ValueView> parameters) {
 }
 
 void COdbcStatement::BindParameters(std::span<const ValueView> parameters, bool typed) {
-    lengths_.resize(parameters.size());
+    // The driver holds the places of the parameters, which a new size would move.
+    if (parameters_.size() != parameters.size()) parameters_.assign(parameters.size(), {});
     for (size_t i = 0; i < parameters.size(); ++i) {
-        const Binding binding = typed ? TypedBindingOf(parameters[i]) : BindingOf(parameters[i]);
-        lengths_[i] = binding.length;
+        const ValueView& value = parameters[i];
+        Binding binding = typed ? TypedBindingOf(value) : BindingOf(value);
+        BoundParameter& bound = parameters_[i];
+        if (value.kind == ValueKind::Integer || value.kind == ValueKind::Real) {
+            std::memcpy(bound.copy, binding.data, binding.length);
+            binding.data = bound.copy;
+        }
+        bound.indicator = binding.length;
+        if (binding.cType == bound.cType && binding.sqlType == bound.sqlType && binding.data == bound.data &&
+            binding.length == bound.length) {
+            continue;
+        }
+        bound.cType = 0;
         bCheck(SQLBindParameter(get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, binding.cType,
                                 binding.sqlType, std::max<SQLLEN>(binding.length, 1), 0,
-                                const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0), &lengths_[i]));
+                                const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0),
+                                &bound.indicator));
+        bound.cType = binding.cType;
+        bound.sqlType = binding.sqlType;
+        bound.data = binding.data;
+        bound.length = binding.length;
     }
 }
 
@@ -317,9 +335,9 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 void COdbcStatement::Reset() noexcept {
     foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
-    if (prepared_ || lengths_.empty()) return;
+    if (prepared_ || parameters_.empty()) return;
     SQLFreeStmt(get(), SQL_RESET_PARAMS);
-    lengths_.clear();
+    parameters_.clear();
 }
 
 void COdbcStatement::Unbind() noexcept {

@@ -109,7 +109,7 @@ public:
     std::vector<CRow> FetchTexts();
 
     /// Drops the result, and the parameters of a statement that is not prepared. A prepared one keeps its parameter
-    /// bindings, which may point at values that are gone: each execution binds every one of its markers again.
+    /// bindings, which may point at values that are gone: each execution gives every one of its markers a value again.
     void Reset() noexcept;
 
 private:
@@ -122,8 +122,19 @@ private:
     bool foundNoData_ = false;
     bool prepared_ = false;
     size_t markerCount_ = 0;
-    /// One for each bound parameter.
-    std::vector<SQLLEN> lengths_;
+    /// A parameter as the driver has it bound. A number is bound from the statement's own copy of it, so that a number
+    /// of the same type in the next execution needs only that copy. Any other value is bound where it is, which mostly
+    /// moves. A binding is made again where it would differ; the parameters are bound anew when their count changes
+    /// and after the driver has dropped them.
+    struct BoundParameter {
+        SQLSMALLINT cType = 0;
+        SQLSMALLINT sqlType = 0;
+        const void* data = nullptr;
+        SQLLEN length = 0;
+        SQLLEN indicator = 0;
+        alignas(double) char copy[8];
+    };
+    std::vector<BoundParameter> parameters_;
     std::vector<BoundColumn> bound_;
 };
 
