@@ -242,6 +242,38 @@ TEST_P(Recordsets, WriteOnlyWhatWasPutAndShowWhatWasGenerated) {
     EXPECT_EQ(generated.Line(), "40|NULL");
 }
 
+TEST_P(Recordsets, AddRowsThatEachWriteOtherColumns) {
+    const CRows rows = Open("SELECT * FROM t ORDER BY id");
+    const struct {
+        int id;
+        int column;
+        const char* text;
+    } adds[] = {{4, 1, "a4"}, {5, 2, "b5"}, {6, 2, "b6"}, {7, 1, "a7"}};
+    for (const auto& add : adds) {
+        Must(rows->AddNew(CVariant::Missing(), CVariant::Missing()));
+        rows.Put(0, Int(add.id));
+        rows.Put(add.column, Text(add.text));
+        Must(rows.Update());
+    }
+    EXPECT_EQ(Stored(), (Lines{"1|a1|b1", "2|a2|b2", "3|a3|b3", "4|a4|NULL", "5|NULL|b5", "6|NULL|b6", "7|a7|NULL"}));
+}
+
+TEST_P(Recordsets, FindRowsByParametersWhoseKindsChange) {
+    const struct {
+        CVariant id, a;
+        Lines found;
+    } cases[] = {
+        {Int(1), Text("a2"), {"1", "2"}},
+        {Int(3), CVariant::Null(), {"3"}},
+        {CVariant::FromDouble(2), Text("a1"), {"1", "2"}},
+        {Int(2), Text("a3"), {"2", "3"}},
+    };
+    for (const auto& c : cases) {
+        const CRows rows = Open("SELECT id FROM t WHERE id = ? OR a = ? ORDER BY id", {c.id, c.a});
+        EXPECT_EQ(rows.Rest(), c.found);
+    }
+}
+
 TEST_P(Recordsets, WriteOneRowOrNone) {
     sql().Run("CREATE TABLE k (a INTEGER, b INTEGER)");
     sql().Run("INSERT INTO k VALUES (1, 1), (1, 1)");

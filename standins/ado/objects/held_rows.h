@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -43,7 +42,8 @@ private:
     int64_t maxRows_;
     bool complete_ = false;
     std::exception_ptr failure_;
-    std::deque<CRow> rows_;
+    /// A row's values stay where they are when the row moves, so a view of them lasts while the rows grow.
+    std::vector<CRow> rows_;
     /// The slots of the deleted rows, ascending.
     std::vector<size_t> deleted_;
 };

@@ -1,6 +1,7 @@
 #include "standins/ado/odbc/handles.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvan::adostandin {
 namespace {
@@ -177,6 +178,7 @@ void COdbcStatement::Prepare(std::string_view sql) {
     SQLSMALLINT count = 0;
     bCheck(SQLNumParams(get(), &count));
     markerCount_ = count;
+    prepared_ = true;
 }
 
 void COdbcStatement::Execute(std::span<const ValueView> parameters) {
@@ -186,13 +188,30 @@ void COdbcStatement::Execute(std::span<const ValueView> parameters) {
 }
 
 void COdbcStatement::BindParameters(std::span<const ValueView> parameters, bool typed) {
-    lengths_.resize(parameters.size());
+    // The driver holds the places of the parameters, which a new size would move.
+    if (parameters_.size() != parameters.size()) parameters_.assign(parameters.size(), {});
     for (size_t i = 0; i < parameters.size(); ++i) {
-        const Binding binding = typed ? TypedBindingOf(parameters[i]) : BindingOf(parameters[i]);
-        lengths_[i] = binding.length;
+        const ValueView& value = parameters[i];
+        Binding binding = typed ? TypedBindingOf(value) : BindingOf(value);
+        BoundParameter& bound = parameters_[i];
+        if (value.kind == ValueKind::Integer || value.kind == ValueKind::Real) {
+            std::memcpy(bound.copy, binding.data, binding.length);
+            binding.data = bound.copy;
+        }
+        bound.indicator = binding.length;
+        if (binding.cType == bound.cType && binding.sqlType == bound.sqlType && binding.data == bound.data &&
+            binding.length == bound.length) {
+            continue;
+        }
+        bound.cType = 0;
         bCheck(SQLBindParameter(get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, binding.cType,
                                 binding.sqlType, std::max<SQLLEN>(binding.length, 1), 0,
-                                const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0), &lengths_[i]));
+                                const_cast<void*>(binding.data), std::max<SQLLEN>(binding.length, 0),
+                                &bound.indicator));
+        bound.cType = binding.cType;
+        bound.sqlType = binding.sqlType;
+        bound.data = binding.data;
+        bound.length = binding.length;
     }
 }
 
@@ -208,15 +227,37 @@ int64_t COdbcStatement::nGetAffectedRows() const {
     return count;
 }
 
-COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
-    Description description;
+namespace {
+
+/// A description as the driver gives it, with the name in place.
+struct DescribedColumn {
     char name[kNameSize] = {};
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT scale = 0;
+};
+
+DescribedColumn DescribeColumn(const COdbcStatement& statement, size_t column) {
+    DescribedColumn described;
     SQLSMALLINT length = 0;
     SQLSMALLINT nullable = 0;
-    bCheck(SQLDescribeCol(get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(name), sizeof name - 1, &length,
-                          &description.sqlType, &description.size, &description.scale, &nullable));
-    description.name = name;
-    return description;
+    statement.bCheck(SQLDescribeCol(statement.get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(described.name),
+                                    sizeof described.name - 1, &length, &described.sqlType, &described.size,
+                                    &described.scale, &nullable));
+    return described;
+}
+
+}  // namespace
+
+COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
+    const DescribedColumn described = DescribeColumn(*this, column);
+    return {described.name, described.sqlType, described.size, described.scale};
+}
+
+bool COdbcStatement::bIsDescribedAs(size_t column, const Description& expected) const {
+    const DescribedColumn described = DescribeColumn(*this, column);
+    return described.name == expected.name && described.sqlType == expected.sqlType &&
+           described.size == expected.size && described.scale == expected.scale;
 }
 
 std::string COdbcStatement::TextAttribute(size_t column, SQLUSMALLINT attribute) const {
@@ -294,8 +335,9 @@ std::vector<CRow> COdbcStatement::FetchTexts() {
 void COdbcStatement::Reset() noexcept {
     foundNoData_ = false;
     SQLFreeStmt(get(), SQL_CLOSE);
-    if (!lengths_.empty()) SQLFreeStmt(get(), SQL_RESET_PARAMS);
-    lengths_.clear();
+    if (prepared_ || parameters_.empty()) return;
+    SQLFreeStmt(get(), SQL_RESET_PARAMS);
+    parameters_.clear();
 }
 
 void COdbcStatement::Unbind() noexcept {

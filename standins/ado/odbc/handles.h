@@ -87,6 +87,8 @@ public:
 
     // Columns count from 0.
     Description Describe(size_t column) const;
+    /// Whether the driver describes the column as `expected`; it costs no allocation.
+    bool bIsDescribedAs(size_t column, const Description& expected) const;
     std::string TextAttribute(size_t column, SQLUSMALLINT attribute) const;
     int64_t nGetAttribute(size_t column, SQLUSMALLINT attribute) const;
 
@@ -106,7 +108,8 @@ public:
     /// The remaining rows, of this or of a catalogue function called on get(), with each value a text or NULL.
     std::vector<CRow> FetchTexts();
 
-    /// Drops the result and the parameters, but neither the preparation nor the column bindings.
+    /// Drops the result, and the parameters of a statement that is not prepared. A prepared one keeps its parameter
+    /// bindings, which may point at values that are gone: each execution gives every one of its markers a value again.
     void Reset() noexcept;
 
 private:
@@ -117,9 +120,21 @@ private:
 
     /// A write that touched no row opens no cursor, even if it was to answer rows.
     bool foundNoData_ = false;
+    bool prepared_ = false;
     size_t markerCount_ = 0;
-    /// One for each bound parameter.
-    std::vector<SQLLEN> lengths_;
+    /// A parameter as the driver has it bound. A number is bound from the statement's own copy of it, so that a number
+    /// of the same type in the next execution needs only that copy. Any other value is bound where it is, which mostly
+    /// moves. A binding is made again where it would differ; the parameters are bound anew when their count changes
+    /// and after the driver has dropped them.
+    struct BoundParameter {
+        SQLSMALLINT cType = 0;
+        SQLSMALLINT sqlType = 0;
+        const void* data = nullptr;
+        SQLLEN length = 0;
+        SQLLEN indicator = 0;
+        alignas(double) char copy[8];
+    };
+    std::vector<BoundParameter> parameters_;
     std::vector<BoundColumn> bound_;
 };
 

@@ -33,18 +33,12 @@ COdbcResult::COdbcResult(COdbcSession& session, CStatementLease statement, std::
 }
 
 CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
-    const ProductTraits& traits = session_.traits();
     // RETURNING costs SQLite a temporary table for each row; reading the row back by its rowid does not.
     const std::string& rowName = base().info->addedRowName;
     const bool readBack = !rowName.empty() && session_.nGetTransactionLevel() > 0;
-    Sql sql{std::string(traits.returningPrefix) + "INSERT INTO " + TableName()};
-    std::string markers;
-    for (const FieldChange& change : changes) {
-        sql.text += (markers.empty() ? " (" : ", ") + ColumnName(change.column);
-        markers += markers.empty() ? "?" : ", ?";
-        sql.parameters.push_back(StoredForm(change.value));
-    }
-    sql.text += changes.empty() ? std::string(traits.defaultRowSql) : ") VALUES (" + markers + ")";
+    Sql sql{InsertSql(changes)};
+    sql.parameters.reserve(changes.size());
+    for (const FieldChange& change : changes) sql.parameters.push_back(StoredForm(change.value));
     CRow row = readBack ? InsertAndReadBack(sql, rowName)
                         : QueryOneRow({sql.text + " RETURNING " + ReadList().text, std::move(sql.parameters)});
     if (!row) throw CProviderError(ado::kDbErrorsOccurred, "The database did not add the row.");
@@ -81,7 +75,35 @@ const BaseTable& COdbcResult::base() const {
     return *layout_->base;
 }
 
-std::string COdbcResult::TableName() const { return session_.QuotedName(base().schema, base().name); }
+const std::string& COdbcResult::TableName() const {
+    if (tableName_.empty()) tableName_ = session_.QuotedName(base().schema, base().name);
+    return tableName_;
+}
+
+const std::string& COdbcResult::InsertSql(std::span<const FieldChange> changes) const {
+    const auto sameColumns = [&](const Insertion& insertion) {
+        return std::equal(changes.begin(), changes.end(), insertion.columns.begin(), insertion.columns.end(),
+                          [](const FieldChange& change, size_t column) { return change.column == column; });
+    };
+    if (lastInsert_ && sameColumns(*lastInsert_)) return lastInsert_->sql;
+    const ProductTraits& traits = session_.traits();
+    Insertion insertion{{}, std::string(traits.returningPrefix) + "INSERT INTO " + TableName()};
+    std::string markers;
+    for (const FieldChange& change : changes) {
+        insertion.sql += (markers.empty() ? " (" : ", ") + ColumnName(change.column);
+        markers += markers.empty() ? "?" : ", ?";
+        insertion.columns.push_back(change.column);
+    }
+    insertion.sql += changes.empty() ? std::string(traits.defaultRowSql) : ") VALUES (" + markers + ")";
+    return (lastInsert_ = std::move(insertion))->sql;
+}
+
+const COdbcResult::AddedRowSql& COdbcResult::AddedRow(const std::string& rowName) const {
+    if (addedRow_) return *addedRow_;
+    // A conflict that a column's constraint resolves by ignoring the row adds none, and leaves the rowid as it was.
+    const std::string added = " FROM " + TableName() + " WHERE " + rowName + " = last_insert_rowid() AND changes() = 1";
+    return *(addedRow_ = AddedRowSql{"SELECT " + ReadList().text + added, "DELETE" + added});
+}
 
 const std::string& COdbcResult::ColumnName(size_t column) const {
     if (columnNames_.empty()) columnNames_.resize(columns().size());
@@ -169,16 +191,15 @@ CRow COdbcResult::QueryOneRow(const Sql& sql) {
 
 CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowName) {
     session_.Run(insert.text, insert.parameters);
-    // A conflict that a column's constraint resolves by ignoring the row adds none, and leaves the rowid as it was.
-    const std::string added = " FROM " + TableName() + " WHERE " + rowName + " = last_insert_rowid() AND changes() = 1";
+    const AddedRowSql& added = AddedRow(rowName);
     try {
-        CRowReader reader(session_.Run("SELECT " + ReadList().text + added, {}, COdbcSession::Preparation::Always),
-                          columns(), session_.traits().product, ReadList().exact);
+        CRowReader reader(session_.Run(added.select, {}, COdbcSession::Preparation::Always), columns(),
+                          session_.traits().product, ReadList().exact);
         return reader.Fetch();
     } catch (const CProviderError&) {
         // The caller learns only of the failure, so the row must not stay.
         try {
-            session_.Run("DELETE" + added, {}, COdbcSession::Preparation::Always);
+            session_.Run(added.remove, {}, COdbcSession::Preparation::Always);
         } catch (const CProviderError&) {
             session_.AbandonTransaction();
         }

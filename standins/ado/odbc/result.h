@@ -32,7 +32,15 @@ private:
     };
 
     const BaseTable& base() const;
-    std::string TableName() const;
+    const std::string& TableName() const;
+    /// The INSERT that writes the columns of `changes`, with a marker for each.
+    const std::string& InsertSql(std::span<const FieldChange> changes) const;
+    /// The statements that read and remove the row that the last INSERT added, found by `rowName`.
+    struct AddedRowSql {
+        std::string select;
+        std::string remove;
+    };
+    const AddedRowSql& AddedRow(const std::string& rowName) const;
     const std::string& ColumnName(size_t column) const;
     /// What to select for a row with the columns of this result.
     const std::string& ColumnList() const;
@@ -60,10 +68,19 @@ private:
     std::shared_ptr<const ResultLayout> layout_;
     CRowArena arena_;
     std::optional<CRowReader> reader_;
-    // The quoted names, made when first written, as each write of a row needs them again.
+    // The quoted names and the texts made of them, made when first written, as each write of a row needs them again.
+    // They rest on the layout alone, which stays as it is for the life of the result, so they end with it.
+    mutable std::string tableName_;
     mutable std::vector<std::string> columnNames_;
     mutable std::string columnList_;
     mutable std::optional<ReadListing> readList_;
+    mutable std::optional<AddedRowSql> addedRow_;
+    /// The INSERT last made, and the columns that it writes, in order: another choice of columns replaces it.
+    struct Insertion {
+        std::vector<size_t> columns;
+        std::string sql;
+    };
+    mutable std::optional<Insertion> lastInsert_;
 };
 
 }  // namespace korvan::adostandin

@@ -139,14 +139,21 @@ std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const 
                                                    std::string_view sql, std::optional<KnownLayout>& known,
                                                    size_t hidden) {
     static const auto kNoColumns = std::make_shared<const ResultLayout>();
-    std::vector<Description> described(statement.nGetColumnCount() - hidden);
-    if (described.empty()) return kNoColumns;
-    for (size_t i = 0; i < described.size(); ++i) described[i] = statement.Describe(i);
+    const size_t count = statement.nGetColumnCount() - hidden;
+    if (count == 0) return kNoColumns;
 
     const uint64_t stamp = session.nGetSchemaStamp();
-    if (known && known->schemaStamp == stamp && known->sql == sql && known->described == described)
-        return known->layout;
+    const auto describedAsKnown = [&] {
+        if (known->described.size() != count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!statement.bIsDescribedAs(i, known->described[i])) return false;
+        }
+        return true;
+    };
+    if (known && known->schemaStamp == stamp && known->sql == sql && describedAsKnown()) return known->layout;
     known.reset();
+    std::vector<Description> described(count);
+    for (size_t i = 0; i < count; ++i) described[i] = statement.Describe(i);
     bool askedDriver = false;
     auto layout = std::make_shared<const ResultLayout>(LayoutOf(session, statement, sql, described, askedDriver));
     if (!askedDriver && session.nGetSchemaStamp() == stamp) {

@@ -41,12 +41,11 @@ CRowReader::CRowReader(CStatementLease statement, std::span<const ColumnInfo> co
     : columns_(columns),
       product_(product),
       slots_(columns.size()),
-      exact_(columns.size()),
       values_(columns.size()),
       statement_(std::move(statement)) {
     size_t added = 0;
     for (size_t i = 0; i < exact.size() && i < columns.size(); ++i) {
-        if (exact[i]) exact_[i] = columns.size() + *exact[i];
+        if (exact[i]) slots_[i].exact = columns.size() + *exact[i];
         if (exact[i]) added = std::max(added, *exact[i] + 1);
     }
     std::vector<SQLSMALLINT> boundTypes(columns.size() + added, SQL_C_CHAR);
@@ -95,8 +94,9 @@ ValueView CRowReader::Read(size_t column) {
 }
 
 ValueView CRowReader::WithExactReal(size_t column, ValueView value) {
-    if (!exact_[column] || (value.kind != ValueKind::Real && value.kind != ValueKind::Text)) return value;
-    const COdbcStatement::BoundColumn& bound = bound_[*exact_[column]];
+    const std::optional<size_t> exact = slots_[column].exact;
+    if (!exact || (value.kind != ValueKind::Real && value.kind != ValueKind::Text)) return value;
+    const COdbcStatement::BoundColumn& bound = bound_[*exact];
     if (bound.length == SQL_NULL_DATA || static_cast<size_t>(bound.length) >= sizeof bound.buffer) return value;
     const std::optional<double> number = ExactReal({bound.buffer, static_cast<size_t>(bound.length)});
     if (!number) return value;

@@ -30,6 +30,8 @@ private:
         SQLSMALLINT cType;
         /// Long values are not bound, but read piece by piece.
         bool bound;
+        /// The statement's column that holds its exact digits.
+        std::optional<size_t> exact;
         std::string whole;
     };
 
@@ -41,8 +43,6 @@ private:
     std::span<const ColumnInfo> columns_;
     Product product_;
     std::vector<Slot> slots_;
-    /// For each column, the statement's column that holds its exact digits.
-    std::vector<std::optional<size_t>> exact_;
     std::vector<ValueView> values_;
     CStatementLease statement_;
     /// The statement's, while the reader has it.

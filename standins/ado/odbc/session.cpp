@@ -112,11 +112,14 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
     if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
     const std::string& query = translated.sql;
-    const std::optional<SelectWithExactReals> exact =
-        exactReals_.Get(query, [&](std::string_view text) { return WithExactReals(text, findTable); });
+    const std::shared_ptr<const SelectWithExactReals> exact = exactReals_.Get(query, [&](std::string_view text) {
+        std::optional<SelectWithExactReals> answer = WithExactReals(text, findTable);
+        return answer ? std::make_shared<const SelectWithExactReals>(std::move(*answer)) : nullptr;
+    });
     // Other parameters than markers are refused as the query stands, which repeating them would hide.
     if (exact && exact->markers == translated.parameters.size()) {
         std::vector<ValueView> repeated;
+        repeated.reserve(exact->parameters.size());
         for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
         try {
             auto statement = Run(exact->sql, repeated);

@@ -120,8 +120,9 @@ private:
     std::string schemaVersion_;
     std::map<std::string, std::shared_ptr<const TableInfo>, std::less<>> tables_;
     CRecentAnswers<std::optional<SelectShape>> shapes_;
-    /// WithExactReals, which rests on the schema.
-    CRecentAnswers<std::optional<SelectWithExactReals>> exactReals_;
+    /// WithExactReals, which rests on the schema; null where it has none. Shared, since running the query may forget
+    /// them.
+    CRecentAnswers<std::shared_ptr<const SelectWithExactReals>> exactReals_;
 };
 
 }  // namespace korvan::adostandin

@@ -5,8 +5,8 @@
 // compare as they should; a date alone is "YYYY-MM-DD", and a time of day alone "HH:MM:SS".
 #pragma once
 
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,8 +30,8 @@ using TableFinder = std::function<std::shared_ptr<const TableInfo>(std::string_v
 struct SqliteStatement {
     std::string sql;
     std::vector<ValueView> parameters;
-    /// What parameters that are made here point into.
-    std::deque<std::string> held;
+    /// What parameters that are made here point into. A list, which costs nothing while it is empty, as it mostly is.
+    std::list<std::string> held;
 };
 
 /// The statement with its parameters in their stored forms, and its ODBC escapes of moments too. A parameter has no
