@@ -21,7 +21,7 @@ bool bDeliver(CSqlItem& item, const VARIANT& field, CErrorState* error) {
     if (!converter.bPrepareValue(error)) return false;
     VariantOf(item) = CVariant(field);
     if (item.nGetTypeCode() == IT_BINARY || item.nGetTypeCode() == IT_BINARY_MEMO) {
-        nVariantToValue(field, converter.GetTypedValue());
+        nVariantToValue(field, converter.bGetTypedValue());
     }
     if (!converter.nFinishValue(nullptr, error)) return false;
     item.SetPresent(!converter.bIsNull(), 0);

@@ -191,7 +191,7 @@ TEST_F(OledbConverter, ANumericBeyondADecimalGoesAsARealOnlyWhenThatKeepsEveryDi
 TEST_F(OledbConverter, ABinaryColumnReachesItsElementAndACommand) {
     Bind(IT_BINARY, 4);
     ASSERT_TRUE(converter_->bPrepareValue(&error_));
-    converter_->GetTypedValue() = BytesAs(HT_BUFFER, "ab");
+    converter_->bGetTypedValue() = BytesAs(HT_BUFFER, "ab");
     ASSERT_TRUE(converter_->nFinishValue(nullptr, &error_));
     EXPECT_EQ(Element(), "ab\0\0"sv);
     ASSERT_TRUE(converter_->bEnsureValue(&error_));

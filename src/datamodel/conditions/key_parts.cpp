@@ -116,11 +116,11 @@ bool bConvertToOtherType(KeyPart& part) {
     converter.InitHostValue(type);
     if (!converter.bSetFromTypedValue(part.value, nullptr)) return false;
     if (CTypedValue asked, kept; bIsIntegerKind(type) && !bValueFailed(nConvertValue(part.value, HT_REAL8, asked)) &&
-                                 !bValueFailed(nConvertValue(converter.GetTypedValue(), HT_REAL8, kept))) {
+                                 !bValueFailed(nConvertValue(converter.bGetTypedValue(), HT_REAL8, kept))) {
         const double lost = asked.As<double>() - kept.As<double>();
         if (lost != 0 && std::abs(lost) < 1) part.lies = lost > 0 ? Lies::After : Lies::Before;
     }
-    part.value = converter.GetTypedValue();
+    part.value = converter.bGetTypedValue();
     return true;
 }
 

@@ -10,7 +10,7 @@ bool CRecordItem::bLoadFromSource(CSqlStatement& statement, int32_t element, CEr
     CValueConverter& value = *pGetValueObject();
     if (bIsMemo()) {
         ClearAttachedFile();
-        ChangeValueType(value.GetTypedValue(), nGetHostType());
+        ChangeValueType(value.bGetTypedValue(), nGetHostType());
     }
     const bool read = statement.bReadColumn(value, static_cast<int32_t>(place().flagIndex), error);
     // What the previous row left must not pass for this row's value.

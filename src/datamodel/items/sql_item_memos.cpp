@@ -24,7 +24,7 @@ bool CSqlItem::bMemoChanges(const CTypedValue& value, bool isEmpty) const {
     if (pendingMemo_.mustWrite || bIsUnread()) return true;
     if (valueObject_->bIsNull()) return !isEmpty;
     bool differ = true;
-    return bValueFailed(nValuesDiffer(valueObject_->GetTypedValue(), value, differ)) || differ;
+    return bValueFailed(nValuesDiffer(valueObject_->bGetTypedValue(), value, differ)) || differ;
 }
 
 bool CSqlItem::bSetMemoValue(const CTypedValue& value, CErrorState* error) {

@@ -121,7 +121,7 @@ bool CSqlItem::bIsUnread() const { return valueObject_ && valueObject_->bIsEmpty
 
 void CSqlItem::RefreshValueObject(bool hasValue) {
     if (isComposite_ || bIsMemo()) return;
-    hasValue ? valueObject_->GetTypedValue().ClearFlags() : valueObject_->SetNull();
+    hasValue ? valueObject_->bGetTypedValue().ClearFlags() : valueObject_->SetNull();
 }
 
 bool CSqlItem::bEnsureValueLoaded(CErrorState* error) {

@@ -28,7 +28,7 @@ bool bAnyNode(const QueryNode* node, bool (*matches)(const QueryNode&)) {
     return node && (matches(*node) || std::ranges::any_of(node->operands, holdsOne));
 }
 
-bool bIsAggregate(const QueryNode& node) {
+bool bIsKind27To31(const QueryNode& node) {
     return node.kind >= QueryNodeKind::Sum && node.kind <= QueryNodeKind::Count;
 }
 
@@ -139,7 +139,7 @@ bool CTableStructure::bIsMemoOrderItem(const CSqlItem& item) const {
 }
 
 bool CTableStructure::bSummarisesRows() const {
-    const auto aggregates = [](const QueryColumn& item) { return bAnyNode(item.expression, bIsAggregate); };
+    const auto aggregates = [](const QueryColumn& item) { return bAnyNode(item.expression, bIsKind27To31); };
     return clauses_.grouping.count > 0 || clauses_.having.root || std::ranges::any_of(columns_, aggregates);
 }
 

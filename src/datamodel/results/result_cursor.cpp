@@ -146,7 +146,7 @@ CValueConverter& CSqlResultCursor::pGetWorkConverter() {
 const CTypedValue* CSqlResultCursor::pReadColumnAs(eHostType type, int32_t column, CErrorState* error) {
     CValueConverter& converter = pGetWorkConverter();
     converter.InitHostValue(type);
-    return bReadColumn(converter, column, error) ? &converter.GetTypedValue() : nullptr;
+    return bReadColumn(converter, column, error) ? &converter.bGetTypedValue() : nullptr;
 }
 
 // The value is read for the caller alone, so the converter gives it away rather than share it.

@@ -219,7 +219,7 @@ private:
     // Key cursors.
     CSqlStatement* pFindKeyCursor(std::u16string_view name);
     CSqlStatement& pCreateKeyCursor(std::u16string_view name);
-    void FileKeyCursor(std::u16string_view name, CSqlStatement& cursor);
+    void RenameKeyCursor(std::u16string_view name, CSqlStatement& cursor);
     /// Null, with the reason recorded, for a closed table or an unknown key.
     CSqlStatement* pGetKeyCursor(std::u16string_view name, CErrorState* error);
     /// The same, and the key becomes current.

@@ -18,11 +18,11 @@ CSqlStatement* CTable::pFindKeyCursor(std::u16string_view name) {
 
 CSqlStatement& CTable::pCreateKeyCursor(std::u16string_view name) {
     const Ref<CSqlStatement> cursor = gDriver->pCreateStatement(*this);
-    FileKeyCursor(name, *cursor);
+    RenameKeyCursor(name, *cursor);
     return *cursor;
 }
 
-void CTable::FileKeyCursor(std::u16string_view name, CSqlStatement& cursor) {
+void CTable::RenameKeyCursor(std::u16string_view name, CSqlStatement& cursor) {
     cursor.SetKeyName(name);
     if (!cursors_.bInsert(name, &cursor)) throw std::bad_alloc();
 }

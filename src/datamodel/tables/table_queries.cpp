@@ -208,7 +208,7 @@ bool CTable::bDescribeQueryResult(CSqlStatement& cursor, CErrorState* error) {
         source_ = &description;
         if (!bPrepareLayout(error)) return false;
     }
-    FileKeyCursor(pGetDefaultKeyName(), cursor);
+    RenameKeyCursor(pGetDefaultKeyName(), cursor);
     currentCursor_ = &cursor;
     if (!bStreamsRows(cursor)) AttachNewView(cursor);
     return true;

@@ -21,8 +21,8 @@ class CHostValue : public CRefCounted {
 public:
     CHostValue() = default;
 
-    CTypedValue& GetTypedValue() { return value_; }
-    const CTypedValue& GetTypedValue() const { return value_; }
+    CTypedValue& bGetTypedValue() { return value_; }
+    const CTypedValue& bGetTypedValue() const { return value_; }
     eHostType nGetType() const { return value_.nGetType(); }
     bool bIsNull() const { return value_.bIsNull(); }
     bool bHasNoType() const { return nGetType() == HT_NONE; }

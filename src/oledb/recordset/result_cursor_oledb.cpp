@@ -165,7 +165,7 @@ bool bReadColumnValue(CConnection& connection, CAdoRecordset& recordset, CValueC
     return converter.bPrepareValue(error) && CatchErrors(error, &connection, [&] {
                const eItemType type = converter.nGetItemType();
                if (type == IT_BINARY || type == IT_BINARY_MEMO) {
-                   recordset.ReadLongFieldValue(column, converter.GetTypedValue());
+                   recordset.ReadLongFieldValue(column, converter.bGetTypedValue());
                } else {
                    recordset.GetFieldVariant(column, *static_cast<CValueConverterOledb&>(converter).pGetVariant());
                }

@@ -134,7 +134,7 @@ void CSqlStatementOledb::bGetBookmark(CRecordPosition& position) {
                 [&] { static_cast<CRecordPositionOledb&>(position).SetBookmark(recordset_->GetBookmark()); });
 }
 
-bool CSqlStatementOledb::bGotoBookmark(const CRecordPosition& position) {
+bool CSqlStatementOledb::SetBookmarkFromPosition(const CRecordPosition& position) {
     const VARIANT* bookmark = static_cast<const CRecordPositionOledb&>(position).pGetBookmark();
     if (!recordset_ || !bookmark || !CatchErrors(nullptr, nullptr, [&] { recordset_->SetBookmark(*bookmark); })) {
         return false;

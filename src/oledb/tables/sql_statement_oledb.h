@@ -39,7 +39,7 @@ private:
     bool bFetchRow(ReadDirection direction, int64_t count, RowMove& move, CErrorState* error) override;
     bool bGetColumnText(CTypedValue& text, int32_t column, CErrorState* error) override;
     void bGetBookmark(CRecordPosition& position) override;
-    bool bGotoBookmark(const CRecordPosition& position) override;
+    bool SetBookmarkFromPosition(const CRecordPosition& position) override;
     void RememberBookmarks() override;
     Ref<CKeySearch> pNewKeySearch() const override;
     Ref<CFilterKeySearch> pNewFilterKeySearch() const override;

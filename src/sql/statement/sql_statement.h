@@ -213,7 +213,7 @@ protected:
     virtual bool bGetColumnText(CTypedValue& text, int32_t column, CErrorState* error) = 0;
     /// Notes in `position` how to get the result back to its present row, and goes there.
     virtual void bGetBookmark(CRecordPosition& position) = 0;
-    virtual bool bGotoBookmark(const CRecordPosition& position) = 0;
+    virtual bool SetBookmarkFromPosition(const CRecordPosition& position) = 0;
     /// From now on, the result must be able to go back to any row that it passes.
     virtual void RememberBookmarks() = 0;
     virtual Ref<CKeySearch> pNewKeySearch() const;

@@ -59,7 +59,7 @@ bool CSqlStatement::bGotoPosition(const CRecordPosition& position, CErrorState* 
         onRecord_ = !index_;
         return true;
     }
-    if (!bGotoBookmark(position)) return bRestoreHeldRecord(position, error);
+    if (!SetBookmarkFromPosition(position)) return bRestoreHeldRecord(position, error);
     position_ = position.row;
     return bLoadItemsFromResult(error) && bTakeCurrentRecord(error);
 }

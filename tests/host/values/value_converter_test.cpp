@@ -59,7 +59,7 @@ TEST_F(ValueConverter, ARefusedValueChangesNothing) {
                  {IT_DATETIME, 8, u"20230229"}};
     for (const auto& c : cases) {
         Bind(c.column, c.size);
-        converter_->GetTypedValue().MarkNull();
+        converter_->bGetTypedValue().MarkNull();
         EXPECT_FALSE(converter_->bSetFromWideText(c.text, &error_)) << c.column;
         EXPECT_EQ(nGetError(), ErrorId::TypeConversion);
         EXPECT_STREQ(WideToCodePage(kCodePageUtf8, error_.pGetItemName()).c_str(), "c");
@@ -108,12 +108,12 @@ TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) 
         converter_->InitHostValue(HT_STRING);
         converter_->SetNull();
         ASSERT_TRUE(converter_->bSetFromTypedValue(value, &error_));
-        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_STRING);
-        EXPECT_EQ(converter_->GetTypedValue().wideText(), text);
+        EXPECT_EQ(converter_->bGetTypedValue().nGetTypeWord(), HT_STRING);
+        EXPECT_EQ(converter_->bGetTypedValue().wideText(), text);
     }
     EXPECT_FALSE(converter_->bSetFromTypedValue(CTypedValue(HT_HOST_OBJECT_A), &error_));
     EXPECT_EQ(nGetError(), ErrorId::TypeConversion);
-    EXPECT_EQ(converter_->GetTypedValue().wideText(), u"1099511627776");
+    EXPECT_EQ(converter_->bGetTypedValue().wideText(), u"1099511627776");
 
     const std::pair<std::function<bool()>, std::u16string_view> natives[] = {
         {[&] { return converter_->bSetInt4(-7, &error_); }, u"-7"},
@@ -123,8 +123,8 @@ TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) 
     for (const auto& [store, text] : natives) {
         converter_->SetNull();
         ASSERT_TRUE(store());
-        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_STRING);
-        EXPECT_EQ(converter_->GetTypedValue().wideText(), text);
+        EXPECT_EQ(converter_->bGetTypedValue().nGetTypeWord(), HT_STRING);
+        EXPECT_EQ(converter_->bGetTypedValue().wideText(), text);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(ValueConverter, RetypingFitsATimeToItsColumn) {
         Bind(IT_TIME, 10);
         converter_->bSetFromAnsiText("1234", &error_);
         EXPECT_TRUE(converter_->bConvertToColumnType(IT_WTEXT, noPadding, &error_));
-        EXPECT_EQ(converter_->GetTypedValue().wideText(), noPadding ? u"1234" : u"123400000");
+        EXPECT_EQ(converter_->bGetTypedValue().wideText(), noPadding ? u"1234" : u"123400000");
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(ValueConverter, AFileHoldsExactlyTheValue) {
         ASSERT_TRUE(converter_->bSaveToFile(path, &error_));
         converter_->SetNull();
         ASSERT_TRUE(converter_->bLoadFromFile(path, /*asBuffer=*/true, &error_));
-        EXPECT_EQ(converter_->GetTypedValue().nGetTypeWord(), HT_BUFFER);
+        EXPECT_EQ(converter_->bGetTypedValue().nGetTypeWord(), HT_BUFFER);
         EXPECT_EQ(StringOf(converter_->GetValueBytes()), content);
     }
     EXPECT_FALSE(converter_->bLoadFromFile(folder.PathOf(u"missing"), /*asBuffer=*/true, &error_));
