@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "datamodel/descriptions/column_types.h"
@@ -149,8 +150,9 @@ public:
     bool bIsUnread() const;
     /// Gives a plain item's value object the NULL flag that goes with `hasValue`; without one it empties the bytes.
     void RefreshValueObject(bool hasValue);
-    /// Readies the value object for the data source, with the content of a file that is attached.
-    bool bEnsureValueLoaded(CErrorState* error);
+    /// Readies the value object for the data source, with the content of a file that is attached. `hasValue` is what
+    /// bHasValue has just answered, if the caller asked it; loading a file makes the item ask again.
+    bool bEnsureValueLoaded(CErrorState* error, std::optional<bool> hasValue = std::nullopt);
     /// Copies `value` into the value object; null makes it NULL. A memo no longer counts as modified.
     bool bSetValueObject(CValueConverter* value, CErrorState* error);
     /// Readies another converter for values of this item, or of `hostType` when that is not HT_NONE.

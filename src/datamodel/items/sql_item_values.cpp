@@ -124,10 +124,11 @@ void CSqlItem::RefreshValueObject(bool hasValue) {
     hasValue ? valueObject_->bGetTypedValue().ClearFlags() : valueObject_->SetNull();
 }
 
-bool CSqlItem::bEnsureValueLoaded(CErrorState* error) {
+bool CSqlItem::bEnsureValueLoaded(CErrorState* error, std::optional<bool> hasValue) {
     if (isComposite_) return true;
+    if (bHasUnloadedFile()) hasValue.reset();
     if (!bLoadAttachedFile(error)) return false;
-    RefreshValueObject(bHasValue(error));
+    RefreshValueObject(hasValue ? *hasValue : bHasValue(error));
     return valueObject_->bEnsureValue(error);
 }
 

@@ -9,7 +9,8 @@ namespace korvan {
 bool CRecordItemOledb::bWriteToField(CAdoField& field, bool adding, CErrorState* error) {
     if (!bNeedsWriting(adding, error)) return true;
     if (nGetTypeCode() == IT_BINARY || nGetTypeCode() == IT_BINARY_MEMO) return bWriteMemoToField(field, error);
-    if (!bEnsureValueLoaded(error)) return false;
+    // An add writes only an item that has just been found to have a value.
+    if (!bEnsureValueLoaded(error, adding ? std::optional(true) : std::nullopt)) return false;
     field.SetValue(*static_cast<CValueConverterOledb*>(pGetValueObject())->pGetVariant());
     return true;
 }
