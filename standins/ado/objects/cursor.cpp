@@ -91,7 +91,7 @@ ValueView CCursor::Read(size_t column) {
     return (*rows_)[slot_][column];
 }
 
-void CCursor::Put(size_t column, Value value) {
+void CCursor::Put(size_t column, Value&& value) {
     RequireWritable(column);
     if (appended_ && appended_->column == column) appended_.reset();
     Record(column, std::move(value));
@@ -188,7 +188,7 @@ void CCursor::GoToSlot(size_t slot) {
     chunkOffset_ = 0;
 }
 
-void CCursor::Record(size_t column, Value value) {
+void CCursor::Record(size_t column, Value&& value) {
     const int64_t limit = columns()[column].putLimit;
     if (limit > 0 && std::cmp_greater(value.data.size(), limit) &&
         (value.kind == ValueKind::Bytes || std::cmp_greater(nCountCharacters(value.data), limit))) {
@@ -198,7 +198,7 @@ void CCursor::Record(size_t column, Value value) {
     if (at != changes_.end() && at->column == column) {
         at->value = std::move(value);
     } else {
-        changes_.insert(at, {column, std::move(value)});
+        changes_.emplace(at, column, std::move(value));
     }
     chunkOffset_ = 0;
 }

@@ -46,7 +46,7 @@ public:
 
     /// The view lasts until the next put, move or write.
     ValueView Read(size_t column);
-    void Put(size_t column, Value value);
+    void Put(size_t column, Value&& value);
     /// The first chunk replaces the value; those that follow it directly extend it.
     void AppendChunk(size_t column, std::string_view bytes);
     /// How much of the column GetChunk has delivered. It starts anew on another row or column, and after a put.
@@ -74,7 +74,7 @@ private:
     void SaveEdit();
     void GoToOrdinal(int64_t ordinal);
     void GoToSlot(size_t slot);
-    void Record(size_t column, Value value);
+    void Record(size_t column, Value&& value);
     void RecordChunks();
 
     ComPtr<CConnectionObject> connection_;
