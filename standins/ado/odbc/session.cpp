@@ -108,10 +108,12 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     if (isQuery) WatchSqliteSchema();
     const TableFinder findTable = [this](std::string_view name) { return pGetTable({}, name); };
     SqliteStatement translated = ToSqliteStatement(sql, values, findTable);
-    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
+    const std::string_view sqliteText = translated.rewritten ? std::string_view(*translated.rewritten) : sql;
+    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(sqliteText, translated.parameters), sql);
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
-    if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
-    const std::string& query = translated.sql;
+    std::optional<std::string> limited;
+    if (maxRows > 0 && bCanEndWithLimit(sql)) limited = std::string(sqliteText) + "\nLIMIT " + std::to_string(maxRows);
+    const std::string_view query = limited ? std::string_view(*limited) : sqliteText;
     const std::shared_ptr<const SelectWithExactReals> exact = exactReals_.Get(query, [&](std::string_view text) {
         std::optional<SelectWithExactReals> answer = WithExactReals(text, findTable);
         return answer ? std::make_shared<const SelectWithExactReals>(std::move(*answer)) : nullptr;
