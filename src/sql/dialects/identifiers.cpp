@@ -85,7 +85,9 @@ CWideString QuotedName(std::u16string_view name, IdentifierQuotes quotes) {
         quoted += name.substr(0, at + quotes.closing.size());
         quoted += quotes.closing;
     }
-    return quoted + name + quotes.closing;
+    quoted += name;
+    quoted += quotes.closing;
+    return quoted;
 }
 
 }  // namespace korvan

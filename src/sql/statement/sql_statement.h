@@ -242,6 +242,8 @@ private:
     bool bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const;
     bool bWriteWrappedQuery(CSqlQuery* condition, CErrorState* error);
     bool bWriteOrderByForKey(const SelectRequest& request, CErrorState* error);
+    /// GetOrderTerms, with the key's item, which may be null, found already.
+    std::vector<OrderTerm> OrderTermsOn(CSqlItem* key, ReadOptions options) const;
     void WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending);
     bool bOrderIsUnique(std::span<const OrderTerm> terms) const;
     bool bBuildCountSelect(CSqlQuery& query, CErrorState* error);

@@ -187,9 +187,12 @@ bool CSqlStatement::bBuildRowCondition(CSqlQuery& condition, CErrorState* error)
 // ORDER BY.
 
 std::vector<OrderTerm> CSqlStatement::GetOrderTerms(std::u16string_view keyName, ReadOptions options) const {
+    return OrderTermsOn(layout().pFindItemByName(keyName), options);
+}
+
+std::vector<OrderTerm> CSqlStatement::OrderTermsOn(CSqlItem* key, ReadOptions options) const {
     COrderBuilder order(table_);
     const CTableStructure* structure = table_.pGetTableStructure();
-    CSqlItem* key = layout().pFindItemByName(keyName);
     if (structure && (options.has(ReadOption::QueryOrder) || (key && structure->bSortsFirstOn(*key)))) {
         order.AddQueryOrder();
     } else if (key) {
@@ -203,19 +206,21 @@ bool CSqlStatement::bWriteOrderByForKey(const SelectRequest& request, CErrorStat
     const CTableStructure* structure = table_.pGetTableStructure();
     bool ascending = request.ascending;
     size_t written = 0;
+    // The query's own order leaves the key aside.
+    CSqlItem* key = nullptr;
     if (structure && request.options.has(ReadOption::QueryOrder)) {
         if (!query_->bRewriteHostOrderBy(/*keepDirection=*/ascending, error)) return false;
         written = structure->sortEntries().size();
     } else if (request.keyName.empty()) {
         query_->SetReversed(false);
         return true;
-    } else if (const CSqlItem* key = layout().pFindItemByName(request.keyName)) {
+    } else if ((key = layout().pFindItemByName(request.keyName))) {
         if (!structure && key->bIsDescending(kAllElements)) ascending = !ascending;
     } else {
         return bRaise(ErrorId::UnknownKey, {ErrorSource::Statement, 9}, {request.keyName}, error);
     }
 
-    const std::vector<OrderTerm> terms = GetOrderTerms(request.keyName, request.options);
+    const std::vector<OrderTerm> terms = OrderTermsOn(key, request.options);
     WriteOrderBy(terms, written, ascending);
     query_->SetReversed(!ascending && !terms.empty());
     return true;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "standins/ado/com/gate.h"
@@ -70,7 +71,13 @@ ComPtr<Object> MakeObject(Arguments&&... arguments) {
 /// Our own object behind an interface, or null if it is of another class. No reference is added.
 template <class Object>
 Object* pObjectOf(IUnknown* object) {
-    return dynamic_cast<Object*>(object);
+    if constexpr (std::is_final_v<Object>) {
+        // No class derives from a final one, so its exact type decides, without a search through the bases.
+        if (!object || typeid(*object) != typeid(Object)) return nullptr;
+        return static_cast<Object*>(dynamic_cast<void*>(object));
+    } else {
+        return dynamic_cast<Object*>(object);
+    }
 }
 
 template <class Object>

@@ -19,7 +19,7 @@ constexpr std::string_view kDeadlockState = "40001";
 /// Counts the statements, of all sessions, that may have changed a schema.
 std::atomic<uint64_t> schemaChanges = 0;
 
-enum class StatementKind { Data, TransactionControl, Other };
+using StatementKind = COdbcSession::StatementKind;
 
 StatementKind KindOfStatement(std::string_view sql, Product product) {
     const SqlToken first = CSqlScanner(sql, product).token();
@@ -108,10 +108,12 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     if (isQuery) WatchSqliteSchema();
     const TableFinder findTable = [this](std::string_view name) { return pGetTable({}, name); };
     SqliteStatement translated = ToSqliteStatement(sql, values, findTable);
-    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(translated.sql, translated.parameters), sql);
+    const std::string_view sqliteText = translated.rewritten ? std::string_view(*translated.rewritten) : sql;
+    if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(sqliteText, translated.parameters), sql);
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
-    if (maxRows > 0 && bCanEndWithLimit(sql)) translated.sql += "\nLIMIT " + std::to_string(maxRows);
-    const std::string& query = translated.sql;
+    std::optional<std::string> limited;
+    if (maxRows > 0 && bCanEndWithLimit(sql)) limited = std::string(sqliteText) + "\nLIMIT " + std::to_string(maxRows);
+    const std::string_view query = limited ? std::string_view(*limited) : sqliteText;
     const std::shared_ptr<const SelectWithExactReals> exact = exactReals_.Get(query, [&](std::string_view text) {
         std::optional<SelectWithExactReals> answer = WithExactReals(text, findTable);
         return answer ? std::make_shared<const SelectWithExactReals>(std::move(*answer)) : nullptr;
@@ -122,7 +124,7 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
         repeated.reserve(exact->parameters.size());
         for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
         try {
-            auto statement = Run(exact->sql, repeated);
+            auto statement = RunAs(StatementKind::Data, exact->sql, repeated);
             return std::make_unique<COdbcResult>(*this, std::move(statement), sql, exact->exact, exact->added);
         } catch (const CProviderError& error) {
             // The query was read wrongly; as it stands, it can still run, or fail for its own reasons. A failure that
@@ -130,12 +132,16 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
             if (error.result() != ado::kDbErrorsInCommand) throw;
         }
     }
-    return std::make_unique<COdbcResult>(*this, Run(query, translated.parameters), sql);
+    return std::make_unique<COdbcResult>(*this, RunAs(StatementKind::Data, query, translated.parameters), sql);
 }
 
 CStatementLease COdbcSession::Run(std::string_view sql, std::span<const ValueView> parameters,
                                   Preparation preparation) {
-    const StatementKind kind = KindOfStatement(sql, traits_.product);
+    return RunAs(KindOfStatement(sql, traits_.product), sql, parameters, preparation);
+}
+
+CStatementLease COdbcSession::RunAs(StatementKind kind, std::string_view sql, std::span<const ValueView> parameters,
+                                    Preparation preparation) {
     // PostgreSQL's driver can do this itself, but then loses the savepoints of nested transactions.
     const bool guarded = level_ > 0 && traits_.failureAbortsTransaction && kind != StatementKind::TransactionControl;
     nGetSchemaStamp();
@@ -315,7 +321,8 @@ void COdbcSession::ForgetSchema() {
 void COdbcSession::WatchSqliteSchema() {
     if (!bEntersNewPeriod(versionPeriod_, kSchemaVersionLifetime)) return;
     // It runs every few queries, so it is prepared once.
-    const std::vector<CRow> rows = Run("PRAGMA schema_version", {}, Preparation::Always)->FetchTexts();
+    const std::vector<CRow> rows =
+        RunAs(StatementKind::Data, "PRAGMA schema_version", {}, Preparation::Always)->FetchTexts();
     const std::string version(rows.at(0)[0].data);
     if (version == schemaVersion_) return;
     Query("SELECT 1 FROM sqlite_master LIMIT 1");

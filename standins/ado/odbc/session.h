@@ -73,6 +73,10 @@ public:
     /// Runs a statement, and answers it with its result unread. A failure leaves an open transaction usable.
     CStatementLease Run(std::string_view sql, std::span<const ValueView> parameters = {},
                         Preparation preparation = Preparation::WithParameters);
+    /// What a statement's first word tells of it: it reads or writes data, it begins or ends a transaction, or it may
+    /// change a schema.
+    enum class StatementKind { Data, TransactionControl, Other };
+
     /// What the open transaction has done can no longer be trusted: it may only be rolled back.
     void AbandonTransaction() { transactionLost_ = true; }
     /// Runs a statement, and answers its rows with each value a text or NULL.
@@ -93,6 +97,9 @@ public:
     void ForgetSchema();
 
 private:
+    /// Run, for a statement whose kind the caller has seen already.
+    CStatementLease RunAs(StatementKind kind, std::string_view sql, std::span<const ValueView> parameters,
+                          Preparation preparation = Preparation::WithParameters);
     CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {},
                                  Preparation preparation = Preparation::WithParameters);
     void UndoFailedStatement();

@@ -298,11 +298,11 @@ SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const ValueVie
                            std::any_of(parameters.begin(), parameters.end(),
                                        [](const ValueView& value) { return value.kind == ValueKind::Moment; });
     if (!hasMoment) {
-        result.sql = sql;
         std::transform(parameters.begin(), parameters.end(), std::back_inserter(result.parameters), ToSqliteValue);
         return result;
     }
 
+    std::string& rewritten = result.rewritten.emplace();
     Tokens tokens;
     const StatementPlaces statement = PlacesOf(sql, tokens);
     size_t copied = 0, parameter = 0;
@@ -321,7 +321,7 @@ SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const ValueVie
         if (place.comparison == Comparison::Equal && place.equality) texts = std::move(instant.all);
 
         const bool asList = texts.size() > 1;
-        result.sql.append(sql, copied, (asList ? place.equality->start : place.start) - copied);
+        rewritten.append(sql, copied, (asList ? place.equality->start : place.start) - copied);
         copied = asList ? place.equality->end : place.end;
         std::string list;
         for (std::string& text : texts) {
@@ -331,19 +331,19 @@ SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const ValueVie
                 result.parameters.push_back({ValueKind::Moment, 0, 0, result.held.emplace_back(std::move(text))});
         }
         if (asList) {
-            result.sql += place.equality->column + " IN (" + list + ")";
+            rewritten += place.equality->column + " IN (" + list + ")";
         } else if (isMarker) {
-            result.sql += "?";
+            rewritten += "?";
         } else {
             // An escape keeps its keyword, which SQLite's driver takes off.
             const size_t from = place.literal.data() - sql.data(), to = from + place.literal.size();
-            result.sql.append(sql.substr(place.start, from - place.start)).append(texts.front());
-            result.sql.append(sql.substr(to, place.end - to));
+            rewritten.append(sql.substr(place.start, from - place.start)).append(texts.front());
+            rewritten.append(sql.substr(to, place.end - to));
         }
     }
     for (; parameter < parameters.size(); ++parameter)
         result.parameters.push_back(ToSqliteValue(parameters[parameter]));
-    result.sql.append(sql, copied);
+    rewritten.append(sql, copied);
     return result;
 }
 

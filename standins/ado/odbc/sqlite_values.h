@@ -28,7 +28,8 @@ ValueView ToSqliteValue(ValueView value);
 using TableFinder = std::function<std::shared_ptr<const TableInfo>(std::string_view name)>;
 
 struct SqliteStatement {
-    std::string sql;
+    /// The text as SQLite is to run it, where it differs from the one given; mostly it does not.
+    std::optional<std::string> rewritten;
     std::vector<ValueView> parameters;
     /// What parameters that are made here point into. A list, which costs nothing while it is empty, as it mostly is.
     std::list<std::string> held;
