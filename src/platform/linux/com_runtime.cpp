@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com.h"
@@ -58,27 +61,36 @@ private:
 
 using GetClassObjectFunction = HRESULT(REFCLSID clsid, REFIID iid, void** object);
 
-/// This system has no registry of classes, and one server: ADO's, the library kv_ado.so beside this one. It is loaded
-/// at the first class that nothing in the process has registered, and stays loaded; null when it is not there.
-GetClassObjectFunction* pFindClassServer() {
-    static GetClassObjectFunction* const getClassObject = []() -> GetClassObjectFunction* {
+/// This system has no registry of classes. In its place, the file com_servers beside this library names, a line each,
+/// the libraries beside it that serve classes in the process. They are loaded at the first class that nothing in the
+/// process has registered, and stay loaded; one that cannot be loaded is left out.
+const std::vector<GetClassObjectFunction*>& ClassServers() {
+    static const std::vector<GetClassObjectFunction*> servers = [] {
+        std::vector<GetClassObjectFunction*> found;
         Dl_info self{};
-        if (!dladdr(reinterpret_cast<void*>(&CoCreateInstance), &self) || !self.dli_fname) return nullptr;
-        std::string path = self.dli_fname;
-        path.replace(path.rfind('/') + 1, path.npos, "kv_ado.so");
-        void* server = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        return server ? reinterpret_cast<GetClassObjectFunction*>(dlsym(server, "DllGetClassObject")) : nullptr;
+        if (!dladdr(reinterpret_cast<void*>(&CoCreateInstance), &self) || !self.dli_fname) return found;
+        const std::string folder(self.dli_fname, std::string_view(self.dli_fname).rfind('/') + 1);
+        std::ifstream list(folder + "com_servers");
+        for (std::string name; std::getline(list, name);) {
+            if (name.empty() || name.find('/') != name.npos) continue;
+            void* server = dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (void* function = server ? dlsym(server, "DllGetClassObject") : nullptr)
+                found.push_back(reinterpret_cast<GetClassObjectFunction*>(function));
+        }
+        return found;
     }();
-    return getClassObject;
+    return servers;
 }
 
-/// The factory of a class that the server makes, registered so that later requests find it at once.
+/// The factory of the first server that makes the class, registered so that later requests find it at once.
 ComPtr<IUnknown> pFactoryFromServer(REFCLSID clsid) {
-    GetClassObjectFunction* const getClassObject = pFindClassServer();
-    ComPtr<IUnknown> factory;
-    if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, factory.pReceiveVoid()))) return nullptr;
-    CClassRegistry::Instance().nAdd(clsid, factory.get());
-    return factory;
+    for (GetClassObjectFunction* getClassObject : ClassServers()) {
+        ComPtr<IUnknown> factory;
+        if (FAILED(getClassObject(clsid, IID_IClassFactory, factory.pReceiveVoid()))) continue;
+        CClassRegistry::Instance().nAdd(clsid, factory.get());
+        return factory;
+    }
+    return nullptr;
 }
 
 thread_local uint32_t gInitializations = 0;
