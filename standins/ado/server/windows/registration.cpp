@@ -1,6 +1,6 @@
 // Where Windows has no ADO of its own, as under Wine, regsvr32 files the stand-in's classes under this library, for
-// every thread of a process. Where it has, registering this library would put the stand-in in ADO's place for every
-// program, so it is not done there.
+// every thread of a process. Nothing stops it where Windows has ADO, but there the stand-in would take ADO's place for
+// every program: it must not be registered there.
 #include <string>
 
 #include "standins/ado/ado_classes.h"
@@ -21,8 +21,11 @@ std::wstring ThisLibraryPath() {
     return GetModuleFileNameW(ThisLibrary(), path, MAX_PATH) ? path : L"";
 }
 
+/// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and its end.
+constexpr size_t kClassIdTextSize = 39;
+
 std::wstring ClassKeyOf(REFCLSID clsid) {
-    wchar_t text[40] = {};
+    wchar_t text[kClassIdTextSize] = {};
     StringFromGUID2(clsid, text, static_cast<int>(std::size(text)));
     return std::wstring(L"CLSID\\") + text;
 }
