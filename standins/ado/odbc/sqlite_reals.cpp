@@ -140,9 +140,12 @@ std::string ExactDigitsSql(std::string_view expression) {
 std::string ExactDigitsOfColumnSql(std::string_view name) {
     const std::string column(name);
     // When round(x * 1e6) / 1e6 = x, x is the double nearest to k / 10^6 for a whole k, which has at most 15 digits
-    // below 1e9. SQLite's 15 digits are then that decimal, and they read back as x.
-    return "CASE WHEN typeof(" + column + ") = 'real' AND NOT (abs(" + column + ") < 1e9 AND round(" + column +
-           " * 1e6) / 1e6 = " + column + ") THEN printf(" + std::string(kExactFormat) + ", " + column + ") END";
+    // below 1e9. SQLite's 15 digits are then that decimal, and they read back as x. That test comes first, since it
+    // holds for most values: a text or a blob is greater than any number, and NULL fails it, so every value that is not
+    // a double but passes is a whole number, which needs no digits either.
+    return "CASE WHEN " + column + " > -1e9 AND " + column + " < 1e9 AND round(" + column +
+           " * 1e6) / 1e6 = " + column + " THEN NULL WHEN typeof(" + column + ") = 'real' THEN printf(" +
+           std::string(kExactFormat) + ", " + column + ") END";
 }
 
 std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const TableFinder& findTable) {
