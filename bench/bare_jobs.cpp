@@ -26,7 +26,7 @@ void CBareJobs::InTransaction(Work work) {
     connection_.SetAutoCommit(true);
 }
 
-CBareJobs::CBareJobs(const DatabaseTraits& database) : connection_(environment_, OdbcStringOf(database)) {
+CBareJobs::CBareJobs(const DatabaseTraits& database) : connection_(environment_, test::OdbcStringOf(database)) {
     COdbcStatement(connection_)
         .ExecuteDirect(
             "CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(30), city VARCHAR(30), stock INTEGER, "

@@ -1,11 +1,13 @@
 // The yardstick: each job in bare ODBC, with prepared statements and with columns and parameters bound once.
 #pragma once
 
-#include "bench/data_sources.h"
 #include "bench/items.h"
 #include "standins/ado/odbc/handles.h"
+#include "support/databases/database_settings.h"
 
 namespace korvan::bench {
+
+using test::DatabaseTraits;
 
 /// It also keeps the table. Each job answers the sum of the rows that it has read.
 class CBareJobs {

@@ -21,7 +21,7 @@ Ref<ITableDesc> DeclareItems() {
 }
 
 ConnectionDefinition DefinitionOf(const DatabaseTraits& database) {
-    const Login login = LoginTo(database);
+    const test::Login login = test::LoginTo(database);
     return {.name = u"Bench",
             .provider = u"MSDASQL",
             .dataSource = FromUtf8(database.dataSource),

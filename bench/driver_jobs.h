@@ -1,13 +1,15 @@
 // Each job as a host program does it, through the loaded library.
 #pragma once
 
-#include "bench/data_sources.h"
 #include "bench/items.h"
 #include "standins/ado/ado_classes.h"
 #include "standins/runtime/host_table.h"
 #include "standins/runtime/sql_session.h"
+#include "support/databases/database_settings.h"
 
 namespace korvan::bench {
+
+using test::DatabaseTraits;
 
 /// A job opens the table afresh, so that it finds nothing cached, and answers the sum of the rows that it has read.
 class CDriverJobs {

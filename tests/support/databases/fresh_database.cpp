@@ -7,18 +7,13 @@
 
 #include "platform/win32.h"
 #include "standins/ado/backend/text.h"
+#include "support/databases/database_settings.h"
 #include "support/databases/server_control.h"
 
 namespace korvan::test {
 namespace {
 
 using adostandin::ToUtf16;
-
-std::string Setting(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value) throw std::runtime_error("This test needs databases: run it through scripts/with-databases.");
-    return value;
-}
 
 std::string NewName() {
     static std::atomic<int> count = 0;
@@ -33,13 +28,13 @@ std::u16string DataSource::ConnectionString() const {
 }
 
 CFreshDatabase::CFreshDatabase(const DatabaseTraits& traits, Start start)
-    : traits_(traits), name_(traits.isServer ? NewName() : Setting("KV_DATABASES_DIR") + "/" + NewName() + ".db") {
+    : traits_(traits),
+      name_(traits.isServer ? NewName() : DatabasesSetting("KV_DATABASES_DIR") + "/" + NewName() + ".db") {
     source_.name = ToUtf16(traits.dataSource);
     source_.database = ToUtf16(name_);
-    if (traits.isServer) {
-        source_.user = ToUtf16(Setting("KV_DATABASES_USER"));
-        source_.password = ToUtf16(Setting("KV_DATABASES_PASSWORD"));
-    }
+    const Login login = LoginTo(traits);
+    source_.user = ToUtf16(login.user);
+    source_.password = ToUtf16(login.password);
     if (start == Start::Missing) return;
     if (traits.isServer) {
         CSecondConnection(OdbcString(false)).Run("CREATE DATABASE " + name_);
@@ -79,14 +74,11 @@ void CFreshDatabase::StartServer() {
 }
 
 std::string CFreshDatabase::OdbcString(bool inDatabase) const {
-    std::string text = std::string("DSN=") + traits_.dataSource;
-    if (inDatabase) text += ";Database=" + name_;
-    if (traits_.isServer) text += ";UID=" + Setting("KV_DATABASES_USER") + ";PWD=" + Setting("KV_DATABASES_PASSWORD");
-    return text;
+    return OdbcStringOf(traits_, inDatabase ? std::string_view(name_) : std::string_view());
 }
 
 void CFreshDatabase::ControlServer(const char* option) const {
-    if (nRunServerControl(Setting("KV_DATABASES_SCRIPT"), option, traits_.name) != 0) {
+    if (nRunServerControl(DatabasesSetting("KV_DATABASES_SCRIPT"), option, traits_.name) != 0) {
         throw std::runtime_error(std::string("with-databases ") + option + " " + traits_.name + " failed");
     }
 }
