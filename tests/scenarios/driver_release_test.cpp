@@ -1,10 +1,8 @@
 // A host that lets go of the driver while its work is still open, and a library that is started again after it was
 // shut down. Neither leaves anything behind: no connection, no lock, no uncommitted row, no host value, no memory.
-#include <chrono>
-#include <thread>
-
 #include "scenarios/scenario.h"
 #include "standins/runtime/loaded_module.h"
+#include "support/polling.h"
 
 namespace korvan::test {
 namespace {
@@ -20,12 +18,9 @@ protected:
     void ExpectNothingLeft(const Lines& rows) {
         if (traits().otherConnectionsQuery) {
             // A server ends the session of a closed connection a moment after the close.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            std::string others;
-            while ((others = sql().Row(traits().otherConnectionsQuery)) != "0" &&
-                   std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            const std::string others =
+                PollUntil([&] { return sql().Row(traits().otherConnectionsQuery); },
+                          [](const std::string& count) { return count == "0"; }, std::chrono::seconds(10));
             EXPECT_EQ(others, "0");
         }
         sql().Run("UPDATE item SET name = name");

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "scenarios/scenario.h"
+#include "support/polling.h"
 
 namespace korvan::test {
 namespace {
@@ -219,11 +220,8 @@ TEST_P(PostgreSqlSchemaChange, AServerKilledInMidCreationLeavesNoTable) {
     std::thread killer([&] {
         {
             CSecondConnection watcher(watched);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (watcher.Row("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'") == "0" &&
-                   std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+            PollUntil([&] { return watcher.Row("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"); },
+                      [](const std::string& count) { return count != "0"; }, std::chrono::seconds(30));
         }
         database.KillServer();
     });
