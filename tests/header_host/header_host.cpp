@@ -29,7 +29,7 @@
 #include "korvan/sql_connection.h"
 #include "korvan/typed_value.h"
 #include "library.h"
-// Not the driver's: the ADO stand-in, which a host on Linux links to reach a data source.
+
 namespace korvan {
 
 // The holder of a value without type, which the library does not export: every host brings its own.

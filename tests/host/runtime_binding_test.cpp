@@ -6,6 +6,7 @@
 
 #include "foundation/errors/error_state.h"
 #include "host/runtime_binding.h"
+#include "korvan/error_ids.h"
 
 namespace korvan {
 namespace {
@@ -46,7 +47,7 @@ TEST(RuntimeBinding, RefusesAHostCallAndNamesTheFirstFunctionThatIsMissing) {
         c.unbind(gRuntimeFunctions);
         CErrorState error;
         EXPECT_FALSE(bCheckRuntimeServices(error));
-        EXPECT_EQ(error.nGetErrorCode(), 170243u);
+        EXPECT_EQ(error.nGetErrorCode(), static_cast<uint32_t>(ErrorId::RuntimeFunctionMissing));
         const std::u16string_view text = error.pGetFullText();
         EXPECT_NE(text.find(c.name), text.npos) << std::string(c.name.begin(), c.name.end());
         if (!later.empty()) {
