@@ -173,12 +173,12 @@ public:
         CopyAs(target, kUnit == sizeof(char16_t) ? HT_STRING : nGetType(), area_);
     }
 
-    uint32_t nRead(void* destination) const override { return nShare(destination, area_); }
+    uint32_t nRead(void* destination) const override { return nAssignHostString(destination, area_); }
     uint32_t nGetDataSize(uint64_t& size) const override { return nAnswer(size, Content().size() + kIsText * kUnit); }
     uint32_t nGetDataAddress(const void*& address) const override { return nAnswer(address, Content().data()); }
     uint32_t nGetTextSize(uint64_t& size) const override { return nAnswer(size, Content().size()); }
 
-    uint32_t nSetValue(const void* value) override { return nShare(area_, value); }
+    uint32_t nSetValue(const void* value) override { return nAssignHostString(area_, value); }
     uint32_t nSetFromBuffer(const void* data, uint64_t length) override {
         CHostString string = CHostString::Adopt(Load<void*>());
         const int code = string.nAssignText({static_cast<const char*>(data), data ? length - length % kUnit : 0});
@@ -195,7 +195,7 @@ private:
     }
 
     /// Makes one handle share the string of another. Either may be unaligned.
-    static uint32_t nShare(void* target, const void* source) {
+    static uint32_t nAssignHostString(void* target, const void* source) {
         void* dropped = nullptr;
         void* shared = nullptr;
         std::memcpy(&dropped, target, sizeof dropped);
