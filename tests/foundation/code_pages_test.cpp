@@ -111,8 +111,8 @@ TEST(NumberText, CountsMissingDigitsAsZerosWhenAllowed) {
     EXPECT_EQ(nParseDigits(u"12", 0, 4, true), 1200);
     EXPECT_EQ(nParseDigits(u"12", 0, 4, false), 0);
     EXPECT_EQ(nParseDigits(u"12", 2, 2, true), 0);
-    EXPECT_EQ(nParseDigits("12304507", 6, 3, true), 70);
-    EXPECT_EQ(nParseDigits("12304507", 2, 2, false), 30);
+    EXPECT_EQ(nParseDigitsA("12304507", 6, 3, true), 70);
+    EXPECT_EQ(nParseDigitsA("12304507", 2, 2, false), 30);
 }
 
 }  // namespace

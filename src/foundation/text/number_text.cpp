@@ -93,7 +93,7 @@ int32_t nParseDigits(std::u16string_view text, size_t start, size_t count, bool 
     return static_cast<int32_t>(value);
 }
 
-int32_t nParseDigits(std::string_view text, size_t start, size_t count, bool allowShort) {
+int32_t nParseDigitsA(std::string_view text, size_t start, size_t count, bool allowShort) {
     if (start >= text.size()) return 0;
     return nParseDigits(CodePageToWide(kCodePageWestern, text.substr(start, count)), 0, count, allowShort);
 }

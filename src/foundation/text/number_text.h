@@ -28,6 +28,6 @@ double dTextToDouble(std::u16string_view text);
 /// The number in the `count` characters from `start`. When the text ends among them, the missing digits count as zeros
 /// with `allowShort`, and the answer is 0 without it.
 int32_t nParseDigits(std::u16string_view text, size_t start, size_t count, bool allowShort);
-int32_t nParseDigits(std::string_view text, size_t start, size_t count, bool allowShort);
+int32_t nParseDigitsA(std::string_view text, size_t start, size_t count, bool allowShort);
 
 }  // namespace korvan

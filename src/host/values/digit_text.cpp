@@ -1,6 +1,7 @@
 #include "host/values/digit_text.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "foundation/calendar/calendar_date.h"
 #include "foundation/text/number_text.h"
@@ -16,9 +17,19 @@ bool bHasOnlyDigits(std::basic_string_view<Char> text) {
     return std::all_of(text.begin(), text.end(), [](Char c) { return bIsDigit(c) || c == ' ' || c == kLargest; });
 }
 
+/// A field of a digit text, which may end among its digits.
+template <class Char>
+int32_t nDigitField(std::basic_string_view<Char> digits, size_t start, size_t count) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return nParseDigitsA(digits, start, count, true);
+    } else {
+        return nParseDigits(digits, start, count, true);
+    }
+}
+
 template <class Text>
 void ParseTime(CCalendarDate& date, Text digits) {
-    const auto field = [&](size_t start, size_t count) { return nParseDigits(digits, start, count, true); };
+    const auto field = [&](size_t start, size_t count) { return nDigitField(digits, start, count); };
     CCalendarDate time;
     time.bSetHour(field(0, 2));
     time.bSetMinute(field(2, 2));
@@ -29,7 +40,7 @@ void ParseTime(CCalendarDate& date, Text digits) {
 
 template <class Text>
 uint32_t PackDate(Text digits) {
-    const auto field = [&](size_t start, size_t count) -> uint32_t { return nParseDigits(digits, start, count, true); };
+    const auto field = [&](size_t start, size_t count) -> uint32_t { return nDigitField(digits, start, count); };
     return field(0, 4) << 16 | (field(4, 2) & 0xFF) << 8 | (field(6, 2) & 0xFF);
 }
 

@@ -95,15 +95,16 @@ std::string DigitsOfMoment(const CCalendarDate& moment) {
 
 bool bReadDate(std::string_view digits, CCalendarDate& moment) {
     if (digits.find_first_not_of('0') == digits.npos) return true;
-    const int32_t day = nParseDigits(digits, 6, 2, false);
-    return moment.bSetYear(nParseDigits(digits, 0, 4, false)) && moment.bSetMonth(nParseDigits(digits, 4, 2, false)) &&
-           moment.bSetDay(day) && static_cast<int32_t>(moment.nGetDay()) == day;
+    const int32_t day = nParseDigitsA(digits, 6, 2, false);
+    return moment.bSetYear(nParseDigitsA(digits, 0, 4, false)) &&
+           moment.bSetMonth(nParseDigitsA(digits, 4, 2, false)) && moment.bSetDay(day) &&
+           static_cast<int32_t>(moment.nGetDay()) == day;
 }
 
 bool bReadTime(std::string_view digits, CCalendarDate& moment) {
-    return moment.bSetHour(nParseDigits(digits, 0, 2, true)) && moment.bSetMinute(nParseDigits(digits, 2, 2, true)) &&
-           moment.bSetSecond(nParseDigits(digits, 4, 2, true)) &&
-           moment.bSetMillisecond(nParseDigits(digits, 6, 3, true));
+    return moment.bSetHour(nParseDigitsA(digits, 0, 2, true)) && moment.bSetMinute(nParseDigitsA(digits, 2, 2, true)) &&
+           moment.bSetSecond(nParseDigitsA(digits, 4, 2, true)) &&
+           moment.bSetMillisecond(nParseDigitsA(digits, 6, 3, true));
 }
 
 }  // namespace
