@@ -64,7 +64,7 @@ void CFilePath::SetFullPath(std::u16string_view text, bool directory) {
         length = GetFullPathNameW(source.pGetText(), room + 1, Reserve(room, directory), nullptr);
     }
     SetLength(length);
-    if (length > maxPlainLength && !bHasLongPathPrefix()) AddLongPathPrefix();
+    if (length > maxPlainLength && !bHasLongPathPrefix()) nAddLongPathPrefix();
 }
 
 bool CFilePath::bSetPath(std::u16string_view text) {
@@ -78,7 +78,7 @@ bool CFilePath::bSetPath(std::u16string_view text) {
 
 bool CFilePath::bHasLongPathPrefix() const noexcept { return view().starts_with(kLongPathPrefix); }
 
-void CFilePath::AddLongPathPrefix() {
+void CFilePath::nAddLongPathPrefix() {
     std::u16string path(view());
     if (path.starts_with(kDevicePrefix)) {
         path.erase(0, kDevicePrefix.size());

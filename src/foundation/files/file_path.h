@@ -29,7 +29,7 @@ public:
 
     bool bHasLongPathPrefix() const noexcept;
     /// C:\a becomes \\?\C:\a, and \\server\a becomes \\?\UNC\server\a.
-    void AddLongPathPrefix();
+    void nAddLongPathPrefix();
 
 private:
     static constexpr size_t kMaxInlineLength = 260;
