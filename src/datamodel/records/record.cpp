@@ -10,7 +10,7 @@ void CRecord::ReleaseBuffer() {
     buffer_ = nullptr;
 }
 
-void CRecord::CreateMemoValueList() {
+void CRecord::bCreateMemoValueList() {
     if (!memoValues_) memoValues_ = MakeRef<CMemoValueList>();
 }
 
@@ -33,7 +33,7 @@ bool CRecord::bCopyMemoValues(const CMemoValueList* values, CErrorState* error) 
         ReleaseMemoValues();
         return true;
     }
-    CreateMemoValueList();
+    bCreateMemoValueList();
     return memoValues_->bAssign(values, error);
 }
 
@@ -45,7 +45,7 @@ bool CRecord::bCopyParts(const CRecord& other, Flags<RecordPart> parts, CErrorSt
 }
 
 bool CRecord::bSetMemoValue(size_t index, CValueConverter* value, CErrorState*) {
-    CreateMemoValueList();
+    bCreateMemoValueList();
     memoValues_->ShareValue(index, value);
     return true;
 }

@@ -51,7 +51,8 @@ public:
     bool bReadMemoValue(CTypedValue& value, size_t index) const;
 
 private:
-    void CreateMemoValueList();
+    /// An empty list, when the record has none yet.
+    void bCreateMemoValueList();
 
     Ref<CRecordBuffer> buffer_;
     Ref<CMemoValueList> memoValues_;
