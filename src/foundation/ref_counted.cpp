@@ -8,9 +8,4 @@ uint32_t CKVUnknown::Release() noexcept {
     return remaining;
 }
 
-void ReleaseObject(CRefCounted* object) noexcept {
-    if (!object || object->count_ == 0) return;
-    if (--object->count_ == 0 && !object->bIsHeldElsewhere()) delete object;
-}
-
 }  // namespace korvan

@@ -66,7 +66,10 @@ inline void AddRefObject(CRefCounted* object) noexcept {
 }
 
 /// Drops a reference, and deletes the object with the last one. Null and a count of 0 are ignored.
-void ReleaseObject(CRefCounted* object) noexcept;
+inline void ReleaseObject(CRefCounted* object) noexcept {
+    if (!object || object->count_ == 0) return;
+    if (--object->count_ == 0 && !object->bIsHeldElsewhere()) delete object;
+}
 
 /// How a Ref counts. Specialise it for a class that has a count of another kind.
 template <class T>

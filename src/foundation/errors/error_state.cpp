@@ -5,10 +5,6 @@
 
 namespace korvan {
 
-CErrorState::~CErrorState() {
-    if (fullText_) FreeErrorText(fullText_);
-}
-
 const _CXErrorModule17& CErrorState::NoError() noexcept {
     static const _CXErrorModule17 none;
     return none;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/errors/error.h"
+#include "foundation/errors/error_texts.h"
 #include "korvan/error.h"
 
 namespace korvan {
@@ -31,7 +32,9 @@ public:
     CErrorState() noexcept {}
     CErrorState(const CErrorState&) = delete;
     CErrorState& operator=(const CErrorState&) = delete;
-    ~CErrorState();
+    ~CErrorState() {
+        if (fullText_) FreeErrorText(fullText_);
+    }
 
     _CXErrorModule17& error() noexcept { return error_ ? *error_ : error_.emplace(); }
     /// A state that has recorded nothing answers an empty error.
