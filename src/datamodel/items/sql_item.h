@@ -180,7 +180,8 @@ public:
 private:
     bool bReadFrom(const CRecord& record, CTypedValue& value, int32_t element, CErrorState* error);
     bool bAssembleKeyValue(const CRecord& record, CTypedValue& value, CErrorState* error);
-    bool bLoadAttachedFile(CErrorState* error);
+    bool bLoadAttachedFile(CErrorState* error) { return pendingMemo_.attachedFile.empty() || bLoadUnloadedFile(error); }
+    bool bLoadUnloadedFile(CErrorState* error);
     bool bCanBeEmptyAsText() const;
     bool bCanBeEmptyAsBytes() const;
     bool bMemoChanges(const CTypedValue& value, bool isEmpty) const;

@@ -58,7 +58,7 @@ void CSqlItem::ClearAttachedFile() {
 
 bool CSqlItem::bHasUnloadedFile() const { return !pGetAttachedFile().empty() && valueObject_->bIsNull(); }
 
-bool CSqlItem::bLoadAttachedFile(CErrorState* error) {
+bool CSqlItem::bLoadUnloadedFile(CErrorState* error) {
     if (!bHasUnloadedFile()) return true;
     CTypedValue content;
     if (!bLoadValueFromFile(content, pGetAttachedFile(), /*asBuffer=*/true, error)) return false;

@@ -62,8 +62,7 @@ bool CTable::bUnsupported(uint32_t site, CErrorState* error) const {
                  connection_.get(), ErrorKind::NotSupported);
 }
 
-bool CTable::bCheckOpen(CErrorState* error) const {
-    if (layout_) return true;
+bool CTable::bFailNotOpen(CErrorState* error) const {
     const std::u16string_view name = pGetTableName();
     return bFail(error, {ErrorId::TableNotOpen, {ErrorSource::EntryPoints, 7}, {name}, name});
 }

@@ -185,7 +185,8 @@ private:
     /// Which records a count takes, seen from a cursor's record.
     enum class CountRange { All, Before, Identical };
 
-    bool bCheckOpen(CErrorState* error) const;
+    bool bCheckOpen(CErrorState* error) const { return layout_ || bFailNotOpen(error); }
+    bool bFailNotOpen(CErrorState* error) const;
     bool bCheckNoRecordNumber(int64_t recordNumber, CErrorState* error) const;
     /// Only a table that the host declared can be opened, created or dropped; a query cannot.
     bool bCheckDeclared(CErrorState* error) const;

@@ -48,7 +48,7 @@ void CDriver::Destroy() {
 }
 
 void CDriver::Empty() {
-    tables_->lastTable = {};
+    lastTable_ = {};
     tables_->contexts.Clear();
     tables_->entryPoints.Clear();
     if (sqlConnection_) sqlConnection_->ReleaseSqlConnectionObject();

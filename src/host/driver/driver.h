@@ -15,6 +15,7 @@
 #include "host/driver/diagnostic_labels.h"
 #include "host/entry/entry_points_ref.h"
 #include "korvan/driver.h"
+#include "korvan/handle.h"
 #include "korvan/host_type.h"
 
 namespace korvan {
@@ -156,8 +157,15 @@ public:
     /// The handle's table, made and filed when it has none on this connection.
     Ref<CTable> pFindOrRegisterObject(IHostHandle& handle, CConnection& connection, ITableDesc* description,
                                       bool& created);
-    /// The handle's table, or null.
-    Ref<CTable> pFindTableByHandle(IHostHandle& handle);
+    /// The handle's table, or null. It is not counted: it lives while its registry files it.
+    CTable* pFindTableByHandle(IHostHandle& handle) {
+        const int64_t context = handle.nGetContext();
+        const int64_t fileId = handle.nGetFileId();
+        if (!lastTable_.table || lastTable_.context != context || lastTable_.fileId != fileId) {
+            lastTable_ = {pFindFiledTable(context, fileId), context, fileId};
+        }
+        return lastTable_.table;
+    }
     /// Takes the handle's table out of its registry, and the registry away when that was its last.
     void RemoveTableFromContext(IHostHandle& handle);
 
@@ -199,6 +207,7 @@ private:
     EntryPointsRef pFindEntryPoints(std::u16string_view key, const CConnection& connection);
     /// Unfiles the registry when it holds no table.
     void RemoveContextRegistry(CObjectRegistry& registry);
+    CTable* pFindFiledTable(int64_t context, int64_t fileId) const;
     /// Finishes the key cursors of every table on the connection.
     void ReleaseConnectionCursors(const CConnection& connection);
 
@@ -206,6 +215,13 @@ private:
     CDriver* older_ = nullptr;
     bool handshakeDone_ = false;
     std::unique_ptr<Tables> tables_;
+    /// The table last found by its handle, which a host asks for at every call. Whatever takes a table out of its
+    /// registry or files another under the same numbers makes it stale, and clears it.
+    struct LastTable {
+        CTable* table = nullptr;
+        int64_t context = 0;
+        int64_t fileId = 0;
+    } lastTable_;
     Ref<CSqlConnection> sqlConnection_;
     CDiagnosticLabels labels_;
     uint64_t hostValues_[2] = {};

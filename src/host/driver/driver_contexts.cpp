@@ -75,19 +75,13 @@ Ref<CObjectRegistry> CDriver::pFindOrCreateContextRegistry(IHostHandle& handle) 
 }
 
 void CDriver::RemoveContextRegistry(CObjectRegistry& registry) {
-    tables_->lastTable = {};
+    lastTable_ = {};
     if (registry.empty()) tables_->contexts.bRemove(registry.nGetContext());
 }
 
-Ref<CTable> CDriver::pFindTableByHandle(IHostHandle& handle) {
-    const int64_t context = handle.nGetContext();
-    const int64_t fileId = handle.nGetFileId();
-    Tables::LastTable& last = tables_->lastTable;
-    if (!last.table || last.context != context || last.fileId != fileId) {
-        const CObjectRegistry* registry = tables_->contexts.pFind(context);
-        last = {registry ? registry->pFind(fileId) : nullptr, context, fileId};
-    }
-    return last.table;
+CTable* CDriver::pFindFiledTable(int64_t context, int64_t fileId) const {
+    const CObjectRegistry* registry = tables_->contexts.pFind(context);
+    return registry ? registry->pFind(fileId) : nullptr;
 }
 
 Ref<CTable> CDriver::pFindOrRegisterObject(IHostHandle& handle, CConnection& connection, ITableDesc* description,
@@ -98,7 +92,7 @@ Ref<CTable> CDriver::pFindOrRegisterObject(IHostHandle& handle, CConnection& con
     if (!created) return table;
 
     const Ref<CObjectRegistry> registry = pFindOrCreateContextRegistry(handle);
-    tables_->lastTable = {};
+    lastTable_ = {};
     registry->RemoveObject(handle.nGetFileId());
     table = pCreateTable(description, connection);
     registry->AddObject(handle.nGetFileId(), *table);

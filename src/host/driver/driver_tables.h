@@ -34,17 +34,9 @@ struct CDriver::Tables {
         ConnectionIdentity identity;
     };
 
-    /// The table last found by its handle; it is not counted.
-    struct LastTable {
-        CTable* table = nullptr;
-        int64_t context = 0;
-        int64_t fileId = 0;
-    };
-
     CHashTable<CWideString, FiledConnection, CaseBlindKeys> connections;
     CHashTable<CWideString, EntryPointsRef, CaseBlindKeys> entryPoints;
     CObjectTable<int64_t, CObjectRegistry> contexts;
-    LastTable lastTable;
 };
 
 }  // namespace korvan
