@@ -8,4 +8,9 @@ uint32_t CKVUnknown::Release() noexcept {
     return remaining;
 }
 
+void ReleaseLastReference(CRefCounted* object) noexcept {
+    if (!object || object->count_ == 0) return;
+    if (--object->count_ == 0 && !object->bIsHeldElsewhere()) delete object;
+}
+
 }  // namespace korvan

@@ -55,6 +55,7 @@ protected:
 private:
     friend void AddRefObject(CRefCounted* object) noexcept;
     friend void ReleaseObject(CRefCounted* object) noexcept;
+    friend void ReleaseLastReference(CRefCounted* object) noexcept;
 
     uint32_t count_ = 0;
     bool static_ = false;
@@ -65,10 +66,16 @@ inline void AddRefObject(CRefCounted* object) noexcept {
     if (object) ++object->count_;
 }
 
+/// ReleaseObject once at most one reference is left.
+void ReleaseLastReference(CRefCounted* object) noexcept;
+
 /// Drops a reference, and deletes the object with the last one. Null and a count of 0 are ignored.
 inline void ReleaseObject(CRefCounted* object) noexcept {
-    if (!object || object->count_ == 0) return;
-    if (--object->count_ == 0 && !object->bIsHeldElsewhere()) delete object;
+    if (object && object->count_ > 1) {
+        --object->count_;
+    } else {
+        ReleaseLastReference(object);
+    }
 }
 
 /// How a Ref counts. Specialise it for a class that has a count of another kind.
