@@ -60,10 +60,6 @@ std::u16string_view CAccessEntryPoints::pGetHostInterfaceText() const {
     return TextView(description_ ? description_->pszGetName() : nullptr);
 }
 
-Ref<CTable> CAccessEntryPoints::pFindTable(IHostHandle* handle) {
-    return gDriver && handle ? gDriver->pFindTableByHandle(*handle) : nullptr;
-}
-
 bool CAccessEntryPoints::bRaiseNoTable(CErrorState& error) const {
     const std::u16string_view name = pGetHostInterfaceText();
     return bFail(&error, {ErrorId::TableNotOpen, {ErrorSource::EntryPoints, 7}, {name}, name});

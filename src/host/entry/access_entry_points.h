@@ -6,6 +6,7 @@
 
 #include "foundation/text/wide_string.h"
 #include "host/driver/connection_ref.h"
+#include "host/driver/driver.h"
 #include "host/entry/entry_points_ref.h"
 #include "korvan/descriptions.h"
 #include "korvan/entry_points.h"
@@ -130,7 +131,10 @@ private:
     Bool32 RunUnsupported(IHostHandle* handle, uint32_t site, IErrorState** out);
     Bool32 RunNotOffered(uint32_t site, IErrorState** out);
 
-    static Ref<CTable> pFindTable(IHostHandle* handle);
+    /// The handle's table, which the caller counts if it must outlive a request for another.
+    static CTable* pFindTable(IHostHandle* handle) {
+        return gDriver && handle ? gDriver->pFindTableByHandle(*handle) : nullptr;
+    }
     /// Null once the driver is gone.
     Ref<CTable> pRegisterTable(IHostHandle& handle, ITableDesc* description, bool& created, CErrorState& error);
     bool bRaiseNoTable(CErrorState& error) const;
