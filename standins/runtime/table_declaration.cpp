@@ -186,8 +186,9 @@ public:
     IColumnDesc* pGetMemo(uint32_t index) override { return pHandOut(memos_.at(index)); }
 
     IColumnDesc* pFindColumn(const char16_t* name) override {
+        const std::u16string_view wanted = TextView(name);
         for (CDeclaredColumn& column : columns_) {
-            if (nCompareNoCase(column.pszGetName(), TextView(name)) == 0) return pHandOut(&column);
+            if (nCompareNoCase(column.pszGetName(), wanted) == 0) return pHandOut(&column);
         }
         return nullptr;
     }
