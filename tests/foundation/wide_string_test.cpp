@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/runtime_services.h"
 #include "foundation/text/path_parts.h"
 #include "foundation/text/runtime_text.h"
 #include "foundation/text/text_buffer.h"
@@ -73,36 +72,6 @@ TEST(RuntimeText, IgnoresCaseAndAccents) {
     const std::u16string lower(600, u'\u00E9'), upper(600, u'E');
     EXPECT_EQ(nHashNameNoCase(lower), nHashNameNoCase(upper));
     EXPECT_NE(nCompareNoCase(lower + u"a", upper + u"b"), 0);
-}
-
-TEST(RuntimeText, ComparesNamesAsTheRuntimeDoes) {
-    using namespace std::string_view_literals;
-    const struct {
-        std::u16string_view a, b;
-    } cases[] = {
-        {u"Name", u"NAME"},
-        {u"name", u"namf"},
-        {u"id", u"ID_2"},
-        {u"ID_2", u"id"},
-        {u"a_b", u"A`B"},
-        {u"[x]", u"{X}"},
-        {u"Zeta", u"alpha"},
-        {u"", u""},
-        {u"", u"x"},
-        {u"E", u"E\u0301"},
-        {u"e\u0301t\u00E9", u"ETE"},
-        {u"Nom", u"N\u00F6m"},
-        {u"ab\0c"sv, u"AB"},
-        {u"AB", u"ab\0"sv},
-        {u"x\u00E9", u"x"},
-        {u"tab\t", u"TAB\t"},
-    };
-    for (const auto& c : cases) {
-        const std::u16string a(c.a), b(c.b);
-        const int32_t runtime =
-            gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, a.c_str(), -1, b.c_str(), -1);
-        EXPECT_EQ(nCompareNoCase(c.a, c.b), runtime) << std::string(a.begin(), a.end());
-    }
 }
 
 void ExpectFormat(std::u16string_view expected, std::u16string_view format, FormatArguments arguments) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "foundation/runtime_services.h"
 #include "foundation/text/code_pages.h"
@@ -55,32 +54,7 @@ void ToUpperInPlace(std::span<char16_t> text) {
     for (char16_t& character : text) character = gTextService->nMapChar(CharacterMapping::Upper, character);
 }
 
-namespace {
-
-constexpr char16_t nAsciiCapital(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-constexpr bool bIsPrintableAscii(char16_t c) { return c >= u' ' && c <= u'~'; }
-
-/// The comparison of two texts that are printable ASCII up to where they part, or nullopt where only the runtime can
-/// tell: a character beyond ASCII may be an accent that folding drops, and a terminator ends the runtime's text.
-/// ASCII has no accents, and only its small letters change case, so the first pair of different capitals decides.
-std::optional<int> nCompareAsciiNoCase(std::u16string_view a, std::u16string_view b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (!bIsPrintableAscii(a[i]) || !bIsPrintableAscii(b[i])) return std::nullopt;
-        const char16_t capitalA = nAsciiCapital(a[i]), capitalB = nAsciiCapital(b[i]);
-        if (capitalA != capitalB) return capitalA < capitalB ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    const std::u16string_view longer = a.size() > b.size() ? a : b;
-    if (!bIsPrintableAscii(longer[common])) return std::nullopt;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
-
 int nCompareNoCase(std::u16string_view a, std::u16string_view b) {
-    if (const std::optional<int> ascii = nCompareAsciiNoCase(a, b)) return *ascii;
     return gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, CScratchText(a).data(), kUpToTerminator,
                                   CScratchText(b).data(), kUpToTerminator);
 }
