@@ -174,6 +174,8 @@ private:
     bool bStoreDateTime(const CCalendarDate& date);
     bool bStoreWideText(std::u16string_view text);
     bool bStoreInBuffer(std::span<const std::byte> bytes);
+    /// The same for a caller that has asked nGetCapacity already, or knows the capacity of its value's type.
+    bool bStoreInBuffer(std::span<const std::byte> bytes, size_t capacity);
     /// Ends a store that wrote `end` bytes of the buffer, of which `length` are the value.
     bool bEndBufferStore(size_t end, size_t length);
     template <class Native>

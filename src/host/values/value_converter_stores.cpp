@@ -225,19 +225,23 @@ bool CValueConverter::bStoreAnsiText(std::string_view text, uint32_t codePage) {
         const std::u16string wide = CodePageToWide(codePage, text);
         return wide.empty() == text.empty() && bStoreWideText(wide);
     }
-    if (bWritesToBuffer()) text = CutAnsi(text, nGetCapacity(), codePage);
-    return bSetFromText(std::as_bytes(std::span(text)));
+    if (!bWritesToBuffer()) return bSetFromText(std::as_bytes(std::span(text)));
+    const size_t capacity = nGetCapacity();
+    return bStoreInBuffer(std::as_bytes(std::span(CutAnsi(text, capacity, codePage))), capacity);
 }
 
 bool CValueConverter::bStoreWideText(std::u16string_view text) {
-    if (!bIsAnsiTextKind(nGetType()) || text.empty()) {
-        if (bWritesToBuffer()) text = CutWide(text, nGetCapacity() / sizeof(char16_t));
-        return bSetFromText(std::as_bytes(std::span(text)));
-    }
+    const bool encodes = bIsAnsiTextKind(nGetType()) && !text.empty();
     if (bWritesToBuffer()) {
-        const size_t length = nEncodeWhatFits(nGetCodePage(), text, {reinterpret_cast<char*>(buffer_), nGetCapacity()});
-        return bEndBufferStore(length, length);
+        const size_t capacity = nGetCapacity();
+        if (encodes) {
+            const size_t length = nEncodeWhatFits(nGetCodePage(), text, {reinterpret_cast<char*>(buffer_), capacity});
+            return bEndBufferStore(length, length);
+        }
+        const auto units = std::as_bytes(std::span(CutWide(text, capacity / sizeof(char16_t))));
+        return bHasLengthPrefix() ? bSetBytes(units) : bStoreInBuffer(units, capacity);
     }
+    if (!encodes) return bSetFromText(std::as_bytes(std::span(text)));
     const uint32_t code =
         value_.holder().nSetFromWideCodePage(nGetCodePage(), text.data(), std::span(text).size_bytes());
     if (bValueFailed(code)) return false;
@@ -270,8 +274,10 @@ bool CValueConverter::bSetBytes(std::span<const std::byte> bytes) {
     return bEndBufferStore(kLengthPrefixSize + length, length);
 }
 
-bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes) {
-    const size_t length = std::min(bytes.size(), nGetCapacity());
+bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes) { return bStoreInBuffer(bytes, nGetCapacity()); }
+
+bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes, size_t capacity) {
+    const size_t length = std::min(bytes.size(), capacity);
     if (length < bytes.size() && !bIsTextKind(nGetType()) && !bIsBytesKind(nGetType())) return false;
     if (length != 0) std::memmove(buffer_, bytes.data(), length);
     return bEndBufferStore(length, length);
@@ -288,7 +294,8 @@ bool CValueConverter::bEndBufferStore(size_t end, size_t length) {
 
 template <class Native>
 bool CValueConverter::bSetNative(eHostType type, const Native& value, CErrorState* error) {
-    if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value))) return true;
+    // A number of the converter's own type has the whole buffer, with no terminator to leave room for.
+    if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value), bufferSize_)) return true;
     // A number for a held text goes to the runtime as it is, as bStoreConverted would send it. A refusal is taken the
     // long way, which reports it.
     if (state_ == ConverterState::HostValue && nGetType() == HT_STRING &&
