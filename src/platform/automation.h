@@ -55,6 +55,29 @@ private:
     BSTR text_ = nullptr;
 };
 
+/// Whether a VARIANT of `type` keeps its whole value in itself, so that clearing it has nothing to free.
+constexpr bool bHoldsValueInline(VARTYPE type) noexcept {
+    switch (type) {
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_BOOL:
+        case VT_I1:
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_UI8:
+        case VT_R4:
+        case VT_R8:
+        case VT_CY:
+        case VT_DATE:
+        case VT_DECIMAL: return true;
+        default: return false;
+    }
+}
+
 /// A VARIANT that owns its value. It may be passed wherever a VARIANT is read.
 class CVariant : public VARIANT {
 public:
@@ -62,9 +85,10 @@ public:
     explicit CVariant(const VARIANT& other) : CVariant() { CheckCom(VariantCopy(this, &other)); }
     CVariant(const CVariant& other) : CVariant(static_cast<const VARIANT&>(other)) {}
     CVariant(CVariant&& other) noexcept : VARIANT(other.Detach()) {}
-    // An empty variant, which every moved or detached one is, holds nothing to free: it is left without a call.
+    // An empty variant, which every moved or detached one is, and a number hold nothing to free: they are left
+    // without a call.
     ~CVariant() {
-        if (vt != VT_EMPTY) VariantClear(this);
+        if (!bHoldsValueInline(vt)) VariantClear(this);
     }
 
     CVariant& operator=(CVariant other) noexcept {
@@ -114,7 +138,11 @@ public:
     static CVariant FromBytes(std::span<const uint8_t> bytes);
 
     void Clear() {
-        if (vt != VT_EMPTY) CheckCom(VariantClear(this));
+        if (bHoldsValueInline(vt)) {
+            vt = VT_EMPTY;
+        } else {
+            CheckCom(VariantClear(this));
+        }
     }
 
     /// Clears the value and answers the place where a call stores a new one.
