@@ -78,6 +78,15 @@ constexpr bool bHoldsValueInline(VARTYPE type) noexcept {
     }
 }
 
+/// VariantClear, which a VARIANT that keeps its value in itself is spared. Throws a _com_error when clearing fails.
+inline void ClearVariant(VARIANT& value) {
+    if (bHoldsValueInline(value.vt)) {
+        value.vt = VT_EMPTY;
+    } else {
+        CheckCom(VariantClear(&value));
+    }
+}
+
 /// A VARIANT that owns its value. It may be passed wherever a VARIANT is read.
 class CVariant : public VARIANT {
 public:
@@ -137,13 +146,7 @@ public:
     /// A VT_ARRAY | VT_UI1 that counts from 0.
     static CVariant FromBytes(std::span<const uint8_t> bytes);
 
-    void Clear() {
-        if (bHoldsValueInline(vt)) {
-            vt = VT_EMPTY;
-        } else {
-            CheckCom(VariantClear(this));
-        }
-    }
+    void Clear() { ClearVariant(*this); }
 
     /// Clears the value and answers the place where a call stores a new one.
     VARIANT* pReceive() {

@@ -23,7 +23,7 @@ constexpr uint32_t kCurrencyIntegerDigits = 18;
 constexpr uint32_t kCyStep = 100;
 
 uint32_t nPut(CVariant value, VARIANT& out, VariantShape* shape, VariantShape valueShape) {
-    CheckCom(VariantClear(&out));
+    ClearVariant(out);
     out = value.Detach();
     if (shape) *shape = valueShape;
     return kValueDone;
