@@ -90,8 +90,14 @@ std::string_view CutAnsi(std::string_view text, size_t bytes, uint32_t codePage)
     return text.substr(0, bytes);
 }
 
+/// Whether the page encodes each ASCII character as the one byte of its number.
+bool bKeepsAscii(uint32_t codePage) { return codePage == kCodePageWestern || codePage == kCodePageUtf8; }
+
 size_t nEncodeWhatFits(uint32_t codePage, std::u16string_view text, std::span<char> out) {
     text = CutWide(text, out.size());
+    if (bKeepsAscii(codePage) && std::ranges::all_of(text, [](char16_t unit) { return unit < 0x80; })) {
+        return std::ranges::copy(text, out.begin()).out - out.begin();
+    }
     while (!text.empty()) {
         if (const size_t written = nWideToCodePage(codePage, text, out)) return written;
         const size_t needed = nWideToCodePage(codePage, text);
