@@ -94,10 +94,9 @@ public:
     explicit CVariant(const VARIANT& other) : CVariant() { CheckCom(VariantCopy(this, &other)); }
     CVariant(const CVariant& other) : CVariant(static_cast<const VARIANT&>(other)) {}
     CVariant(CVariant&& other) noexcept : VARIANT(other.Detach()) {}
-    // An empty variant, which every moved or detached one is, and a number hold nothing to free: they are left
-    // without a call.
+    // An empty variant, which every moved or detached one is, holds nothing to free: it is left without a call.
     ~CVariant() {
-        if (!bHoldsValueInline(vt)) VariantClear(this);
+        if (vt != VT_EMPTY) VariantClear(this);
     }
 
     CVariant& operator=(CVariant other) noexcept {
