@@ -55,6 +55,38 @@ private:
     BSTR text_ = nullptr;
 };
 
+/// Whether a VARIANT of `type` keeps its whole value in itself, so that clearing it has nothing to free.
+constexpr bool bHoldsValueInline(VARTYPE type) noexcept {
+    switch (type) {
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_BOOL:
+        case VT_I1:
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_UI8:
+        case VT_R4:
+        case VT_R8:
+        case VT_CY:
+        case VT_DATE:
+        case VT_DECIMAL: return true;
+        default: return false;
+    }
+}
+
+/// VariantClear, which a VARIANT that keeps its value in itself is spared. Throws a _com_error when clearing fails.
+inline void ClearVariant(VARIANT& value) {
+    if (bHoldsValueInline(value.vt)) {
+        value.vt = VT_EMPTY;
+    } else {
+        CheckCom(VariantClear(&value));
+    }
+}
+
 /// A VARIANT that owns its value. It may be passed wherever a VARIANT is read.
 class CVariant : public VARIANT {
 public:
@@ -113,9 +145,7 @@ public:
     /// A VT_ARRAY | VT_UI1 that counts from 0.
     static CVariant FromBytes(std::span<const uint8_t> bytes);
 
-    void Clear() {
-        if (vt != VT_EMPTY) CheckCom(VariantClear(this));
-    }
+    void Clear() { ClearVariant(*this); }
 
     /// Clears the value and answers the place where a call stores a new one.
     VARIANT* pReceive() {

@@ -55,6 +55,20 @@ TEST(Variant, CopiesOwnTheirTextsAndArrays) {
     EXPECT_EQ(SysAllocStringLen(nullptr, UINT32_MAX), nullptr);
 }
 
+TEST(Variant, ClearingFreesWhatItOwnsAndLeavesItEmpty) {
+    CVariant cases[] = {CVariant::FromInt32(-7), CVariant::FromDecimal(Decimal(u"-1.5")), CVariant::Null(),
+                        CVariant::FromText(u"abc"), CVariant::FromBytes(std::vector<uint8_t>{1})};
+    for (CVariant& value : cases) {
+        value.Clear();
+        EXPECT_EQ(value.vt, VT_EMPTY);
+    }
+
+    CVariant foreign;
+    foreign.vt = VT_LPWSTR;
+    EXPECT_THROW(foreign.Clear(), _com_error);
+    foreign.vt = VT_EMPTY;
+}
+
 TEST(SafeArray, KeepsWhatFitsWhenResized) {
     CVariant bytes = CVariant::FromBytes(std::vector<uint8_t>{1, 2, 3});
     for (const std::vector<uint8_t>& expected : {std::vector<uint8_t>{1, 2}, {1, 2, 0, 0}, {}}) {

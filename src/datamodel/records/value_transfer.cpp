@@ -43,6 +43,13 @@ Failure ConversionFailure(const ColumnPlace& place, eHostType valueType, std::u1
             TextView(place.column->pszGetName())};
 }
 
+/// A text pointer has the characters of the host string of its width, and the element takes them as they are.
+bool bIsSameText(eHostType from, eHostType to) {
+    const auto isAnsi = [](eHostType type) { return type == HT_ANSI_PTR || type == HT_ANSI_STRING; };
+    const auto isWide = [](eHostType type) { return type == HT_WSTRING_PTR || type == HT_STRING; };
+    return (isAnsi(from) && isAnsi(to)) || (isWide(from) && isWide(to));
+}
+
 bool bConvertForColumn(CTypedValue& value, eHostType type) {
     const bool isWideString = value.nGetType() == HT_STRING || value.nGetType() == HT_WSTRING_PTR;
     if (type == HT_CHAR && isWideString && bValueFailed(ConvertValueType(value, HT_ANSI_PTR))) return false;
@@ -127,7 +134,9 @@ bool CRecordBuffer::bConvertAndWrite(const ColumnPlace& place, const CTypedValue
     const eHostType type = nValueTypeOfColumnType(place.type);
     const bool isDigitText = (place.type == IT_DATE || place.type == IT_TIME) && bIsAnsiTextKind(value.nGetType()) &&
                              bIsDigitText(value.ansiText());
-    if (value.nGetType() == type || isDigitText) return bWriteConvertedValue(place, value, element);
+    if (value.nGetType() == type || isDigitText || bIsSameText(value.nGetType(), type)) {
+        return bWriteConvertedValue(place, value, element);
+    }
 
     CTypedValue converted = value;
     return bConvertForColumn(converted, type) && bWriteConvertedValue(place, converted, element);

@@ -174,10 +174,15 @@ private:
     bool bStoreDateTime(const CCalendarDate& date);
     bool bStoreWideText(std::u16string_view text);
     bool bStoreInBuffer(std::span<const std::byte> bytes);
+    /// The same for a caller that has asked nGetCapacity already, or knows the capacity of its value's type.
+    bool bStoreInBuffer(std::span<const std::byte> bytes, size_t capacity);
     /// Ends a store that wrote `end` bytes of the buffer, of which `length` are the value.
     bool bEndBufferStore(size_t end, size_t length);
     template <class Native>
     bool bSetNative(eHostType type, const Native& value, CErrorState* error);
+    /// Makes a held HT_STRING the text of the number. False, with the value perhaps changed, when that fails.
+    template <class Native>
+    bool bStoreAsHeldText(eHostType type, const Native& value);
     /// Reports that `value` cannot be stored. Always false.
     bool bRefuse(const CTypedValue& value, CErrorState* error) const;
 

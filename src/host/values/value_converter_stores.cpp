@@ -1,7 +1,9 @@
 // Storing into a converter. This is the path of every value that is read from a data source, so a store into a buffer
 // allocates only when the host has to convert a text.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/calendar/date_time_text.h"
 #include "foundation/errors/raise.h"
@@ -58,6 +60,18 @@ CWideString DigitsForTextColumn(const CDateTimeText& time, size_t elementSize) {
     }
 }
 
+/// Room for the digits of any 64-bit integer and its sign.
+constexpr size_t kIntegerTextSize = 20;
+
+/// The decimal digits of `number`, after a minus sign when it is negative.
+template <class Integer>
+std::u16string_view IntegerText(Integer number, char16_t (&out)[kIntegerTextSize]) {
+    char digits[kIntegerTextSize];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    std::copy(static_cast<const char*>(digits), end, out);
+    return {out, static_cast<size_t>(end - digits)};
+}
+
 template <class T>
 std::span<const std::byte> BytesOf(const T& object) {
     return std::as_bytes(std::span(&object, 1));
@@ -76,8 +90,14 @@ std::string_view CutAnsi(std::string_view text, size_t bytes, uint32_t codePage)
     return text.substr(0, bytes);
 }
 
+/// Whether the page encodes each ASCII character as the one byte of its number.
+bool bKeepsAscii(uint32_t codePage) { return codePage == kCodePageWestern || codePage == kCodePageUtf8; }
+
 size_t nEncodeWhatFits(uint32_t codePage, std::u16string_view text, std::span<char> out) {
     text = CutWide(text, out.size());
+    if (bKeepsAscii(codePage) && std::ranges::all_of(text, [](char16_t unit) { return unit < 0x80; })) {
+        return std::ranges::copy(text, out.begin()).out - out.begin();
+    }
     while (!text.empty()) {
         if (const size_t written = nWideToCodePage(codePage, text, out)) return written;
         const size_t needed = nWideToCodePage(codePage, text);
@@ -225,19 +245,23 @@ bool CValueConverter::bStoreAnsiText(std::string_view text, uint32_t codePage) {
         const std::u16string wide = CodePageToWide(codePage, text);
         return wide.empty() == text.empty() && bStoreWideText(wide);
     }
-    if (bWritesToBuffer()) text = CutAnsi(text, nGetCapacity(), codePage);
-    return bSetFromText(std::as_bytes(std::span(text)));
+    if (!bWritesToBuffer()) return bSetFromText(std::as_bytes(std::span(text)));
+    const size_t capacity = nGetCapacity();
+    return bStoreInBuffer(std::as_bytes(std::span(CutAnsi(text, capacity, codePage))), capacity);
 }
 
 bool CValueConverter::bStoreWideText(std::u16string_view text) {
-    if (!bIsAnsiTextKind(nGetType()) || text.empty()) {
-        if (bWritesToBuffer()) text = CutWide(text, nGetCapacity() / sizeof(char16_t));
-        return bSetFromText(std::as_bytes(std::span(text)));
-    }
+    const bool encodes = bIsAnsiTextKind(nGetType()) && !text.empty();
     if (bWritesToBuffer()) {
-        const size_t length = nEncodeWhatFits(nGetCodePage(), text, {reinterpret_cast<char*>(buffer_), nGetCapacity()});
-        return bEndBufferStore(length, length);
+        const size_t capacity = nGetCapacity();
+        if (encodes) {
+            const size_t length = nEncodeWhatFits(nGetCodePage(), text, {reinterpret_cast<char*>(buffer_), capacity});
+            return bEndBufferStore(length, length);
+        }
+        const auto units = std::as_bytes(std::span(CutWide(text, capacity / sizeof(char16_t))));
+        return bHasLengthPrefix() ? bSetBytes(units) : bStoreInBuffer(units, capacity);
     }
+    if (!encodes) return bSetFromText(std::as_bytes(std::span(text)));
     const uint32_t code =
         value_.holder().nSetFromWideCodePage(nGetCodePage(), text.data(), std::span(text).size_bytes());
     if (bValueFailed(code)) return false;
@@ -270,8 +294,10 @@ bool CValueConverter::bSetBytes(std::span<const std::byte> bytes) {
     return bEndBufferStore(kLengthPrefixSize + length, length);
 }
 
-bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes) {
-    const size_t length = std::min(bytes.size(), nGetCapacity());
+bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes) { return bStoreInBuffer(bytes, nGetCapacity()); }
+
+bool CValueConverter::bStoreInBuffer(std::span<const std::byte> bytes, size_t capacity) {
+    const size_t length = std::min(bytes.size(), capacity);
     if (length < bytes.size() && !bIsTextKind(nGetType()) && !bIsBytesKind(nGetType())) return false;
     if (length != 0) std::memmove(buffer_, bytes.data(), length);
     return bEndBufferStore(length, length);
@@ -288,14 +314,23 @@ bool CValueConverter::bEndBufferStore(size_t end, size_t length) {
 
 template <class Native>
 bool CValueConverter::bSetNative(eHostType type, const Native& value, CErrorState* error) {
-    if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value))) return true;
+    // A number of the converter's own type has the whole buffer, with no terminator to leave room for.
+    if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value), bufferSize_)) return true;
     // A number for a held text goes to the runtime as it is, as bStoreConverted would send it. A refusal is taken the
     // long way, which reports it.
-    if (state_ == ConverterState::HostValue && nGetType() == HT_STRING &&
-        !bValueFailed(nConvertNative(type, value, HT_STRING, value_))) {
-        return true;
-    }
+    if (state_ == ConverterState::HostValue && nGetType() == HT_STRING && bStoreAsHeldText(type, value)) return true;
     return bSetFromTypedValue(CTypedValue::Of(type, value), error);
+}
+
+template <class Native>
+bool CValueConverter::bStoreAsHeldText(eHostType type, const Native& value) {
+    // The runtime writes an integer as its plain decimal digits, which need not be asked of it.
+    if constexpr (std::is_integral_v<Native> && !std::is_same_v<Native, bool>) {
+        char16_t digits[kIntegerTextSize];
+        return !bValueFailed(value_.nAssignText(IntegerText(value, digits)));
+    } else {
+        return !bValueFailed(nConvertNative(type, value, HT_STRING, value_));
+    }
 }
 
 bool CValueConverter::bSetBoolean(bool value, CErrorState* error) { return bSetNative(HT_BOOLEAN, value, error); }

@@ -40,6 +40,8 @@ uint32_t nBytesToSafeArray(std::span<const std::byte> bytes, VARIANT& out, Varia
 
 /// The text up to its first zero as VT_BSTR.
 uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* shape);
+/// The same for the bytes of UTF-16 units, which need not be aligned. An odd last byte is left out.
+uint32_t nUnitsToVariant(std::span<const std::byte> units, VARIANT& out, VariantShape* shape);
 
 /// VT_I4 when the number fits, else VT_DECIMAL.
 uint32_t nDecimalFromInt64(int64_t number, VARIANT& out, VariantShape* shape);

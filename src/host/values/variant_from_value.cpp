@@ -23,7 +23,7 @@ constexpr uint32_t kCurrencyIntegerDigits = 18;
 constexpr uint32_t kCyStep = 100;
 
 uint32_t nPut(CVariant value, VARIANT& out, VariantShape* shape, VariantShape valueShape) {
-    CheckCom(VariantClear(&out));
+    ClearVariant(out);
     out = value.Detach();
     if (shape) *shape = valueShape;
     return kValueDone;
@@ -158,8 +158,23 @@ uint32_t nValueToVariant(const CTypedValue& value, VARIANT& out, VariantShape* s
 }
 
 uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* shape) {
-    text = text.substr(0, text.find(u'\0'));
-    return nPut(CVariant::FromText(text), out, shape, {text.size()});
+    return nUnitsToVariant(std::as_bytes(std::span(text)), out, shape);
+}
+
+// The units are copied into the BSTR as they are, so that an unaligned text needs no aligned copy first.
+uint32_t nUnitsToVariant(std::span<const std::byte> units, VARIANT& out, VariantShape* shape) {
+    size_t length = 0;
+    for (char16_t unit = 0; length < units.size() / sizeof unit; ++length) {
+        std::memcpy(&unit, units.data() + length * sizeof unit, sizeof unit);
+        if (unit == 0) break;
+    }
+    BSTR text = length <= INT32_MAX ? SysAllocStringLen(nullptr, static_cast<UINT>(length)) : nullptr;
+    if (!text) ThrowComError(E_OUTOFMEMORY);
+    if (length != 0) std::memcpy(text, units.data(), length * sizeof(char16_t));
+    CVariant variant;
+    variant.bstrVal = text;
+    variant.vt = VT_BSTR;
+    return nPut(std::move(variant), out, shape, {length});
 }
 
 // No bytes are an empty array, not NULL: a program that wrote them must find them, and a NOT NULL column takes them.

@@ -1,7 +1,6 @@
 #include "oledb/values/value_converter_oledb.h"
 
 #include <array>
-#include <cstring>
 #include <limits>
 
 #include "datamodel/descriptions/column_types.h"
@@ -41,13 +40,6 @@ constexpr size_t kRealDigits = std::numeric_limits<double>::digits10;
 constexpr ErrorPosition At(uint32_t site) { return {ErrorSource::ValueConverterOledb, site}; }
 
 bool bIsAccess(const CConnection* connection) { return connection && connection->nGetDialect() == SQLD_ACCESS; }
-
-/// The bytes may be unaligned.
-std::u16string WideTextOf(std::span<const std::byte> bytes) {
-    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-    return text;
-}
 
 /// What the digits of a text item mean follows from their number.
 std::optional<DATE> DigitsToVariantDate(std::u16string_view digits) {
@@ -193,7 +185,7 @@ bool CValueConverterOledb::bBuildVariant(CErrorState* error) {
     switch (const eHostType type = nGetType()) {
         case HT_STRING:
         case HT_WSTRING_PTR:
-        case HT_WCHAR: return !bValueFailed(nTextToVariant(WideTextOf(GetValueBytes()), variant_, &shape_));
+        case HT_WCHAR: return !bValueFailed(nUnitsToVariant(GetValueBytes(), variant_, &shape_));
         case HT_CHAR:
         case HT_ANSI_PTR:
         case HT_ANSI_STRING: return bVariantFromAnsiText(error);

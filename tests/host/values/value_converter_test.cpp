@@ -90,6 +90,30 @@ TEST_F(ValueConverter, CutsUtf8BetweenCharacters) {
     EXPECT_EQ(Element(), "\xC3\xA9\xC3\xA9\0\0"sv);
 }
 
+TEST_F(ValueConverter, EncodesAnAsciiTextAsItsOwnBytes) {
+    const struct {
+        uint32_t codePage;
+        std::u16string_view text;
+        std::string_view element;
+    } cases[] = {
+        {kCodePageWestern, u"ab", "ab\0\0"sv},
+        {kCodePageWestern, u"abcdef", "abc\0"sv},
+        {kCodePageWestern, u"", "\0\0\0\0"sv},
+        {kCodePageWestern, u"a\u00E9\u20AC", "a\xE9\x80\0"sv},
+        {kCodePageUtf8, u"a\tb", "a\tb\0"sv},
+        {kCodePageUtf8, u"a\u00E9", "a\xC3\xA9\0"sv},
+        {kCodePageUtf8, u"\u007F\u0080", "\x7F\xC2\x80\0"sv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        runtime_.SetCodePage(c.codePage, 0);
+        converter_ = MakeRef<CValueConverterOledb>(nullptr);
+        Bind(IT_TEXT, 4);
+        ASSERT_TRUE(converter_->bSetFromWideText(c.text, &error_));
+        EXPECT_EQ(Element(), c.element);
+    }
+}
+
 TEST_F(ValueConverter, WithNowhereToStoreItBecomesAHostValue) {
     for (ConverterState state : {ConverterState::Empty, ConverterState::BorrowedBytes, ConverterState::HostValue}) {
         converter_->Reset(state);
@@ -118,6 +142,10 @@ TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) 
     const std::pair<std::function<bool()>, std::u16string_view> natives[] = {
         {[&] { return converter_->bSetInt4(-7, &error_); }, u"-7"},
         {[&] { return converter_->bSetUInt2(65535, &error_); }, u"65535"},
+        {[&] { return converter_->bSetInt4(INT32_MIN, &error_); }, u"-2147483648"},
+        {[&] { return converter_->bSetUInt4(UINT32_MAX, &error_); }, u"4294967295"},
+        {[&] { return converter_->bSetInt2(-32768, &error_); }, u"-32768"},
+        {[&] { return converter_->bSetUInt1(0, &error_); }, u"0"},
         {[&] { return converter_->bSetReal8(0.25, &error_); }, u"0.25"},
         {[&] { return converter_->bSetBoolean(true, &error_); }, u"1"}};
     for (const auto& [store, text] : natives) {

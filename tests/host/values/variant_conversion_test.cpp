@@ -91,6 +91,30 @@ TEST_F(VariantConversion, WhatHasNoFormIsNullOrRefused) {
     }
 }
 
+TEST_F(VariantConversion, ATextOfUnitsEndsAtItsFirstZeroWhereverItLies) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view units;
+        std::u16string_view text;
+    } cases[] = {
+        {"a\0\xAC\x20"sv, u"a€"},
+        {"a\0\0\0b\0"sv, u"a"},
+        {"a\0b"sv, u"a"},
+        {""sv, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        // One byte in front, so that the units are not aligned.
+        const std::string unaligned = "#" + std::string(c.units);
+        CVariant variant;
+        VariantShape shape;
+        EXPECT_EQ(nUnitsToVariant(std::as_bytes(std::span(unaligned)).subspan(1), variant, &shape), kValueDone);
+        ASSERT_EQ(variant.vt, VT_BSTR);
+        EXPECT_EQ(BstrView(variant.bstrVal), c.text);
+        EXPECT_EQ(shape.size, c.text.size());
+    }
+}
+
 TEST_F(VariantConversion, NumbersAreThoseOfAutomation) {
     const auto variantOf = [](const CTypedValue& value) {
         CVariant variant;
