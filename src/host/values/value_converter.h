@@ -180,9 +180,6 @@ private:
     bool bEndBufferStore(size_t end, size_t length);
     template <class Native>
     bool bSetNative(eHostType type, const Native& value, CErrorState* error);
-    /// Makes a held HT_STRING the text of the number. False, with the value perhaps changed, when that fails.
-    template <class Native>
-    bool bStoreAsHeldText(eHostType type, const Native& value);
     /// Reports that `value` cannot be stored. Always false.
     bool bRefuse(const CTypedValue& value, CErrorState* error) const;
 

@@ -1,9 +1,7 @@
 // Storing into a converter. This is the path of every value that is read from a data source, so a store into a buffer
 // allocates only when the host has to convert a text.
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <type_traits>
 
 #include "foundation/calendar/date_time_text.h"
 #include "foundation/errors/raise.h"
@@ -58,18 +56,6 @@ CWideString DigitsForTextColumn(const CDateTimeText& time, size_t elementSize) {
         case sizeof "HHMMSSCCC": return time.FormatTimeMs().Left(elementSize - 1);
         default: return time.FormatDateSpaceTime();
     }
-}
-
-/// Room for the digits of any 64-bit integer and its sign.
-constexpr size_t kIntegerTextSize = 20;
-
-/// The decimal digits of `number`, after a minus sign when it is negative.
-template <class Integer>
-std::u16string_view IntegerText(Integer number, char16_t (&out)[kIntegerTextSize]) {
-    char digits[kIntegerTextSize];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    std::copy(static_cast<const char*>(digits), end, out);
-    return {out, static_cast<size_t>(end - digits)};
 }
 
 template <class T>
@@ -318,19 +304,11 @@ bool CValueConverter::bSetNative(eHostType type, const Native& value, CErrorStat
     if (nGetType() == type && bWritesToBuffer() && bStoreInBuffer(BytesOf(value), bufferSize_)) return true;
     // A number for a held text goes to the runtime as it is, as bStoreConverted would send it. A refusal is taken the
     // long way, which reports it.
-    if (state_ == ConverterState::HostValue && nGetType() == HT_STRING && bStoreAsHeldText(type, value)) return true;
-    return bSetFromTypedValue(CTypedValue::Of(type, value), error);
-}
-
-template <class Native>
-bool CValueConverter::bStoreAsHeldText(eHostType type, const Native& value) {
-    // The runtime writes an integer as its plain decimal digits, which need not be asked of it.
-    if constexpr (std::is_integral_v<Native> && !std::is_same_v<Native, bool>) {
-        char16_t digits[kIntegerTextSize];
-        return !bValueFailed(value_.nAssignText(IntegerText(value, digits)));
-    } else {
-        return !bValueFailed(nConvertNative(type, value, HT_STRING, value_));
+    if (state_ == ConverterState::HostValue && nGetType() == HT_STRING &&
+        !bValueFailed(nConvertNative(type, value, HT_STRING, value_))) {
+        return true;
     }
+    return bSetFromTypedValue(CTypedValue::Of(type, value), error);
 }
 
 bool CValueConverter::bSetBoolean(bool value, CErrorState* error) { return bSetNative(HT_BOOLEAN, value, error); }
