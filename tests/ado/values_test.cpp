@@ -1,6 +1,7 @@
 #include <bit>
 #include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "ado/ado_client.h"
@@ -277,9 +278,11 @@ TEST_P(Values, LongOnesTravelInChunks) {
 }
 
 TEST_P(Values, AreRefusedRatherThanCut) {
-    sql().Run("CREATE TABLE t (n SMALLINT, s VARCHAR(3))");
-    const CRows rows = Open("SELECT n, s FROM t");
+    sql().Run("CREATE TABLE t (n SMALLINT, s VARCHAR(3), r DOUBLE PRECISION)");
+    const CRows rows = Open("SELECT n, s, r FROM t");
     rows.AddNew();
+    // A not-a-number is refused, which SQLite would store as NULL.
+    EXPECT_EQ(rows.Field(2)->put_Value(CVariant::FromDouble(std::nan(""))), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(0)->put_Value(Int(32768)), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(0)->put_Value(Text("one")), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(1)->put_Value(Text("four")), kDbErrorsOccurred);
