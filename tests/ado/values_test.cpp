@@ -1,6 +1,7 @@
 #include <bit>
 #include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "ado/ado_client.h"
@@ -227,7 +228,8 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
         sql().Run("CREATE TABLE mixed (n INTEGER, r DOUBLE PRECISION)");
         sql().Run(
             "INSERT INTO mixed VALUES (1, 'abc'), (2, 3), (3, NULL), (4, '-1e300'), (5, 1e300), "
-            "(6, -999999999.5), (7, 999999999.0000001), (8, 0.1 + 0.2), (9, 12.34)");
+            "(6, -999999999.5), (7, 999999999.0000001), (8, 0.1 + 0.2), (9, 12.34), (10, 999999999.9999999), "
+            "(11, -1e9), (12, 1234567890.123456), (13, -1234567890.123456)");
         for (const auto& [query, column] :
              {std::pair{"SELECT r FROM mixed ORDER BY n", 0}, {"SELECT * FROM mixed", 1}}) {
             SCOPED_TRACE(query);
@@ -235,8 +237,10 @@ TEST_P(Values, DoublesComeBackBitForBitFromEveryShapeOfQuery) {
             for (CRows rows = Open(query); !rows.bEof(); Must(rows->MoveNext())) {
                 kinds.push_back(Describe(rows.Value(column)));
             }
-            EXPECT_EQ(kinds, (Lines{"TEXT:abc", "R8:3", "NULL", "R8:-1e+300", "R8:1e+300", "R8:-999999999.5",
-                                    "R8:999999999.0000001", "R8:0.30000000000000004", "R8:12.34"}));
+            EXPECT_EQ(kinds,
+                      (Lines{"TEXT:abc", "R8:3", "NULL", "R8:-1e+300", "R8:1e+300", "R8:-999999999.5",
+                             "R8:999999999.0000001", "R8:0.30000000000000004", "R8:12.34", "R8:999999999.9999999",
+                             "R8:-1e+09", "R8:1234567890.123456", "R8:-1234567890.123456"}));
         }
     }
     // Nor may they part the rows that a DISTINCT takes for one, as 0 and 0.0 are.
@@ -274,9 +278,11 @@ TEST_P(Values, LongOnesTravelInChunks) {
 }
 
 TEST_P(Values, AreRefusedRatherThanCut) {
-    sql().Run("CREATE TABLE t (n SMALLINT, s VARCHAR(3))");
-    const CRows rows = Open("SELECT n, s FROM t");
+    sql().Run("CREATE TABLE t (n SMALLINT, s VARCHAR(3), r DOUBLE PRECISION)");
+    const CRows rows = Open("SELECT n, s, r FROM t");
     rows.AddNew();
+    // A not-a-number is refused, which SQLite would store as NULL.
+    EXPECT_EQ(rows.Field(2)->put_Value(CVariant::FromDouble(std::nan(""))), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(0)->put_Value(Int(32768)), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(0)->put_Value(Text("one")), kDbErrorsOccurred);
     EXPECT_EQ(rows.Field(1)->put_Value(Text("four")), kDbErrorsOccurred);

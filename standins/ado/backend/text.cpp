@@ -49,6 +49,25 @@ char32_t TakeCharacter(std::u16string_view& text) {
     return kFirstPaired + ((first - kHighSurrogates) << 10 | (second - kLowSurrogates));
 }
 
+/// Writes the UTF-16 of a character at `out` as units of type `Unit`, and answers where it ends.
+template <class Unit, class Out>
+Out PutUtf16(char32_t c, Out out) {
+    if (c < kFirstPaired) {
+        *out++ = static_cast<Unit>(c);
+    } else {
+        *out++ = static_cast<Unit>(kHighSurrogates + ((c - kFirstPaired) >> 10));
+        *out++ = static_cast<Unit>(kLowSurrogates + (c & 0x3FF));
+    }
+    return out;
+}
+
+/// A BSTR of so many units, which are still to be written.
+BSTR AllocatedBstr(size_t units) {
+    BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+    if (!result) throw std::bad_alloc();
+    return result;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
@@ -68,23 +87,26 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string ToUtf16(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());
-    while (!text.empty()) {
-        const char32_t c = TakeCharacter(text);
-        if (c < kFirstPaired) {
-            result += static_cast<char16_t>(c);
-        } else {
-            result += static_cast<char16_t>(kHighSurrogates + ((c - kFirstPaired) >> 10));
-            result += static_cast<char16_t>(kLowSurrogates + (c & 0x3FF));
-        }
-    }
+    while (!text.empty()) PutUtf16<char16_t>(TakeCharacter(text), std::back_inserter(result));
     return result;
 }
 
 BSTR NewBstr(std::string_view text) {
-    if (!std::all_of(text.begin(), text.end(), bIsAscii)) return CBstr(ToUtf16(text)).pDetach();
-    BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
-    if (!result) throw std::bad_alloc();
-    std::transform(text.begin(), text.end(), result, [](char c) { return static_cast<OLECHAR>(c); });
+    // The usual text, ASCII, has a unit for each byte, and is checked as it is copied.
+    BSTR result = AllocatedBstr(text.size());
+    unsigned char seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        seen |= static_cast<unsigned char>(text[i]);
+        result[i] = static_cast<OLECHAR>(static_cast<unsigned char>(text[i]));
+    }
+    if (bIsAscii(static_cast<char>(seen))) return result;
+    // Any other text is measured first, so that it is written once, into a string of its length.
+    SysFreeString(result);
+    size_t units = 0;
+    for (std::string_view rest = text; !rest.empty();) units += TakeCharacter(rest) < kFirstPaired ? 1 : 2;
+    result = AllocatedBstr(units);
+    OLECHAR* end = result;
+    while (!text.empty()) end = PutUtf16<OLECHAR>(TakeCharacter(text), end);
     return result;
 }
 

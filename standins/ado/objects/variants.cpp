@@ -160,7 +160,10 @@ Value IntegerValue(const VARIANT& variant, DataTypeEnum type) {
 }
 
 Value RealValue(const VARIANT& variant, DataTypeEnum type) {
-    const double number = type == adSingle ? Changed(variant, VT_R4).fltVal : Changed(variant, VT_R8).dblVal;
+    // A double for a column of doubles, as most are, needs no conversion.
+    const double number = type == adDouble && variant.vt == VT_R8 ? variant.dblVal
+                          : type == adSingle                      ? Changed(variant, VT_R4).fltVal
+                                                                  : Changed(variant, VT_R8).dblVal;
     // SQLite would store NULL for it.
     if (std::isnan(number)) ThrowRefused();
     return Value::Real(number);

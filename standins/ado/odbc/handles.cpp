@@ -255,9 +255,21 @@ COdbcStatement::Description COdbcStatement::Describe(size_t column) const {
 }
 
 bool COdbcStatement::bIsDescribedAs(size_t column, const Description& expected) const {
-    const DescribedColumn described = DescribeColumn(*this, column);
-    return described.name == expected.name && described.sqlType == expected.sqlType &&
-           described.size == expected.size && described.scale == expected.scale;
+    // The driver is given room for the expected name and one character more, which spares it filling a whole buffer.
+    // A longer name then shows in its length, also from a driver that gives the length of what it copied; one cut as
+    // Describe cuts it compares by what Describe kept.
+    char name[kNameSize];
+    const size_t room = std::min(expected.name.size() + 2, kNameSize - 1);
+    SQLSMALLINT length = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT scale = 0;
+    SQLSMALLINT nullable = 0;
+    bCheck(SQLDescribeCol(get(), static_cast<SQLUSMALLINT>(column + 1), OdbcText(name), static_cast<SQLSMALLINT>(room),
+                          &length, &sqlType, &size, &scale, &nullable));
+    const size_t kept = std::min<size_t>(length, kNameSize - 2);
+    return kept == expected.name.size() && std::memcmp(name, expected.name.data(), kept) == 0 &&
+           sqlType == expected.sqlType && size == expected.size && scale == expected.scale;
 }
 
 std::string COdbcStatement::TextAttribute(size_t column, SQLUSMALLINT attribute) const {

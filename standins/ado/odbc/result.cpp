@@ -8,6 +8,9 @@
 namespace korvan::adostandin {
 namespace {
 
+/// Every statement that a result makes reads or writes rows.
+constexpr COdbcSession::StatementKind kData = COdbcSession::StatementKind::Data;
+
 [[noreturn]] void ThrowRowNotFound() {
     throw CProviderError(ado::kDbConcurrencyViolation,
                          "The row was changed or deleted since it was read, or cannot be told from another.", "01001");
@@ -67,7 +70,7 @@ void COdbcResult::Delete(const CRow& row) {
     AppendWhereOnly(row, sql);
     // SQLite would count no row for a view that a trigger writes.
     sql.text += " RETURNING 1";
-    if (session_.Run(sql.text, sql.parameters)->FetchTexts().empty()) ThrowRowNotFound();
+    if (session_.RunAs(kData, sql.text, sql.parameters)->FetchTexts().empty()) ThrowRowNotFound();
 }
 
 const BaseTable& COdbcResult::base() const {
@@ -184,22 +187,23 @@ void COdbcResult::AppendWhereOnly(const CRow& row, Sql& sql) const {
 }
 
 CRow COdbcResult::QueryOneRow(const Sql& sql) {
-    CRowReader reader(session_.Run(sql.text, sql.parameters), columns(), session_.traits().product, ReadList().exact);
+    CRowReader reader(session_.RunAs(kData, sql.text, sql.parameters), columns(), session_.traits().product,
+                      ReadList().exact);
     CRow row = reader.Fetch();
     return reader.Fetch() ? CRow() : std::move(row);
 }
 
 CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowName) {
-    session_.Run(insert.text, insert.parameters);
+    session_.RunAs(kData, insert.text, insert.parameters);
     const AddedRowSql& added = AddedRow(rowName);
     try {
-        CRowReader reader(session_.Run(added.select, {}, COdbcSession::Preparation::Always), columns(),
+        CRowReader reader(session_.RunAs(kData, added.select, {}, COdbcSession::Preparation::Always), columns(),
                           session_.traits().product, ReadList().exact);
         return reader.Fetch();
     } catch (const CProviderError&) {
         // The caller learns only of the failure, so the row must not stay.
         try {
-            session_.Run(added.remove, {}, COdbcSession::Preparation::Always);
+            session_.RunAs(kData, added.remove, {}, COdbcSession::Preparation::Always);
         } catch (const CProviderError&) {
             session_.AbandonTransaction();
         }
@@ -208,7 +212,7 @@ CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowNam
 }
 
 CRow COdbcResult::UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes) {
-    if (session_.Run(update.text, update.parameters)->nGetAffectedRows() == 0) return {};
+    if (session_.RunAs(kData, update.text, update.parameters)->nGetAffectedRows() == 0) return {};
     CRow expected = Changed(row, changes);
     const auto ReadWhere = [&](Sql sql) {
         sql.text = "SELECT " + ReadList().text + " FROM " + TableName() + " WHERE " + sql.text + " LIMIT 2";

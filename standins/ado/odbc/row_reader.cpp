@@ -27,9 +27,29 @@ ValueView RealOf(std::string_view text) {
     return value;
 }
 
+/// Parse for a decimal integer, as from_chars reads it but without the work for other bases, which costs as much again
+/// as the digits of a short number.
+std::errc ParseInteger(std::string_view text, int64_t& number) {
+    const bool negative = text.starts_with('-');
+    text.remove_prefix(negative ? 1 : 0);
+    if (text.empty()) return std::errc::invalid_argument;
+    uint64_t magnitude = 0;
+    bool beyond = false;
+    for (const char c : text) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) return std::errc::invalid_argument;
+        beyond = beyond || __builtin_mul_overflow(magnitude, 10, &magnitude) ||
+                 __builtin_add_overflow(magnitude, digit, &magnitude);
+    }
+    const uint64_t most = negative ? uint64_t{1} << 63 : uint64_t{INT64_MAX};
+    if (beyond || magnitude > most) return std::errc::result_out_of_range;
+    number = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    return {};
+}
+
 ValueView IntegerOf(std::string_view text) {
     ValueView value{ValueKind::Integer};
-    const std::errc error = Parse(text, value.integer);
+    const std::errc error = ParseInteger(text, value.integer);
     if (error == std::errc::result_out_of_range) return {ValueKind::Decimal, 0, 0, text};
     return error == std::errc() ? value : RealOf(text);
 }

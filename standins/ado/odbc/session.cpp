@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ranges>
 #include <utility>
 
 #include "standins/ado/backend/text.h"
@@ -94,11 +95,11 @@ COdbcSession::~COdbcSession() = default;
 
 std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<const Value> parameters,
                                                int64_t maxRows) {
-    std::vector<Value> rewritten;
-    if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
-    const std::vector<ValueView> values(parameters.begin(), parameters.end());
     // A row limit would make MariaDB's driver change the text, and would spare PostgreSQL's nothing.
     if (traits_.product != Product::Sqlite) {
+        std::vector<Value> rewritten;
+        if (traits_.product == Product::MariaDb) parameters = rewritten = WithComparableTimes(sql, parameters);
+        const std::vector<ValueView> values(parameters.begin(), parameters.end());
         const Preparation preparation =
             traits_.preparesTypedParameters ? Preparation::WithParameters : Preparation::Never;
         return std::make_unique<COdbcResult>(*this, Run(sql, values, preparation), sql);
@@ -107,7 +108,7 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     const bool isQuery = CSqlScanner(sql, Product::Sqlite).token().bIsOneOf({"SELECT"});
     if (isQuery) WatchSqliteSchema();
     const TableFinder findTable = [this](std::string_view name) { return pGetTable({}, name); };
-    SqliteStatement translated = ToSqliteStatement(sql, values, findTable);
+    SqliteStatement translated = ToSqliteStatement(sql, parameters, findTable);
     const std::string_view sqliteText = translated.rewritten ? std::string_view(*translated.rewritten) : sql;
     if (!isQuery) return std::make_unique<COdbcResult>(*this, Run(sqliteText, translated.parameters), sql);
     // At ODBC's own row limit the driver leaves the query half run, and with it the whole file locked.
@@ -120,11 +121,16 @@ std::unique_ptr<CResult> COdbcSession::Execute(std::string_view sql, std::span<c
     });
     // Other parameters than markers are refused as the query stands, which repeating them would hide.
     if (exact && exact->markers == translated.parameters.size()) {
+        // Mostly the added columns repeat no marker, and the query's own parameters serve as they stand.
+        const bool asGiven =
+            std::ranges::equal(exact->parameters, std::views::iota(size_t{0}, translated.parameters.size()));
         std::vector<ValueView> repeated;
-        repeated.reserve(exact->parameters.size());
-        for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
+        if (!asGiven) {
+            repeated.reserve(exact->parameters.size());
+            for (const size_t parameter : exact->parameters) repeated.push_back(translated.parameters.at(parameter));
+        }
         try {
-            auto statement = RunAs(StatementKind::Data, exact->sql, repeated);
+            auto statement = RunAs(StatementKind::Data, exact->sql, asGiven ? translated.parameters : repeated);
             return std::make_unique<COdbcResult>(*this, std::move(statement), sql, exact->exact, exact->added);
         } catch (const CProviderError& error) {
             // The query was read wrongly; as it stands, it can still run, or fail for its own reasons. A failure that

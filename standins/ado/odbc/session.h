@@ -76,6 +76,9 @@ public:
     /// What a statement's first word tells of it: it reads or writes data, it begins or ends a transaction, or it may
     /// change a schema.
     enum class StatementKind { Data, TransactionControl, Other };
+    /// Run, for a statement whose kind the caller knows already, as for one that it has made itself.
+    CStatementLease RunAs(StatementKind kind, std::string_view sql, std::span<const ValueView> parameters,
+                          Preparation preparation = Preparation::WithParameters);
 
     /// What the open transaction has done can no longer be trusted: it may only be rolled back.
     void AbandonTransaction() { transactionLost_ = true; }
@@ -97,9 +100,6 @@ public:
     void ForgetSchema();
 
 private:
-    /// Run, for a statement whose kind the caller has seen already.
-    CStatementLease RunAs(StatementKind kind, std::string_view sql, std::span<const ValueView> parameters,
-                          Preparation preparation = Preparation::WithParameters);
     CStatementLease RunUnguarded(std::string_view sql, std::span<const ValueView> parameters = {},
                                  Preparation preparation = Preparation::WithParameters);
     void UndoFailedStatement();

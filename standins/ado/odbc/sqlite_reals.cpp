@@ -13,6 +13,8 @@ using Tokens = std::vector<SqlToken>;
 /// SQLite's printf does not round its last digit exactly, so 17 digits may name a neighbour of the double; 21 read back
 /// as the very double.
 constexpr std::string_view kExactFormat = "'%!.20e'";
+/// The largest double below 1e9, in the shortest digits that read back as it.
+constexpr std::string_view kBelowBillion = "999999999.9999999";
 
 bool bIsRealType(ado::DataTypeEnum type) { return type == ado::adDouble || type == ado::adSingle; }
 
@@ -140,12 +142,13 @@ std::string ExactDigitsSql(std::string_view expression) {
 std::string ExactDigitsOfColumnSql(std::string_view name) {
     const std::string column(name);
     // When round(x * 1e6) / 1e6 = x, x is the double nearest to k / 10^6 for a whole k, which has at most 15 digits
-    // below 1e9. SQLite's 15 digits are then that decimal, and they read back as x. That test comes first, since it
-    // holds for most values: a text or a blob is greater than any number, and NULL fails it, so every value that is not
-    // a double but passes is a whole number, which needs no digits either.
-    return "CASE WHEN " + column + " > -1e9 AND " + column + " < 1e9 AND round(" + column +
-           " * 1e6) / 1e6 = " + column + " THEN NULL WHEN typeof(" + column + ") = 'real' THEN printf(" +
-           std::string(kExactFormat) + ", " + column + ") END";
+    // for -1e9 < x < 1e9. SQLite's 15 digits are then that decimal, and they read back as x. That test comes first,
+    // since it holds for most values: a text or a blob is greater than any number, and NULL fails it, so every value
+    // that is not a double but passes is a whole number, which needs no digits either. The bounds are the doubles just
+    // inside -1e9 and 1e9, so that a BETWEEN, which reads the column once, holds where the strict comparisons would.
+    return "CASE WHEN " + column + " BETWEEN -" + std::string(kBelowBillion) + " AND " + std::string(kBelowBillion) +
+           " AND round(" + column + " * 1e6) / 1e6 = " + column + " THEN NULL WHEN typeof(" + column +
+           ") = 'real' THEN printf(" + std::string(kExactFormat) + ", " + column + ") END";
 }
 
 std::optional<SelectWithExactReals> WithExactReals(std::string_view sql, const TableFinder& findTable) {

@@ -291,12 +291,13 @@ ValueView ToSqliteValue(ValueView value) {
     return value;
 }
 
-SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const ValueView> parameters,
+SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const Value> parameters,
                                   const TableFinder& findTable) {
     SqliteStatement result;
-    const bool hasMoment = sql.find('{') != sql.npos ||
-                           std::any_of(parameters.begin(), parameters.end(),
-                                       [](const ValueView& value) { return value.kind == ValueKind::Moment; });
+    result.parameters.reserve(parameters.size());
+    const bool hasMoment =
+        sql.find('{') != sql.npos || std::any_of(parameters.begin(), parameters.end(),
+                                                 [](const Value& value) { return value.kind == ValueKind::Moment; });
     if (!hasMoment) {
         std::transform(parameters.begin(), parameters.end(), std::back_inserter(result.parameters), ToSqliteValue);
         return result;

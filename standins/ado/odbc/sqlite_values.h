@@ -41,7 +41,7 @@ struct SqliteStatement {
 /// several texts: SQLite's own, with ".SSS" as SQLite's strftime writes it, and, for a midnight, the date alone, as
 /// this provider once wrote it. A bound of a range stands beyond all of them, and "column = value" becomes an IN of
 /// them all. The parameters may point into `parameters`.
-SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const ValueView> parameters,
+SqliteStatement ToSqliteStatement(std::string_view sql, std::span<const Value> parameters,
                                   const TableFinder& findTable);
 
 }  // namespace korvan::adostandin
