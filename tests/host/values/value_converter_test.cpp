@@ -142,6 +142,10 @@ TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) 
     const std::pair<std::function<bool()>, std::u16string_view> natives[] = {
         {[&] { return converter_->bSetInt4(-7, &error_); }, u"-7"},
         {[&] { return converter_->bSetUInt2(65535, &error_); }, u"65535"},
+        {[&] { return converter_->bSetInt4(INT32_MIN, &error_); }, u"-2147483648"},
+        {[&] { return converter_->bSetUInt4(UINT32_MAX, &error_); }, u"4294967295"},
+        {[&] { return converter_->bSetInt2(-32768, &error_); }, u"-32768"},
+        {[&] { return converter_->bSetUInt1(0, &error_); }, u"0"},
         {[&] { return converter_->bSetReal8(0.25, &error_); }, u"0.25"},
         {[&] { return converter_->bSetBoolean(true, &error_); }, u"1"}};
     for (const auto& [store, text] : natives) {
