@@ -7,8 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "foundation/runtime_services.h"
 #include "foundation/text/plain_text.h"
-#include "foundation/text/runtime_text.h"
 #include "korvan/numeric.h"
 
 namespace korvan::runtime {
@@ -185,10 +185,14 @@ public:
     IColumnDesc* pGetKey(uint32_t index) override { return pHandOut(keys_.at(index)); }
     IColumnDesc* pGetMemo(uint32_t index) override { return pHandOut(memos_.at(index)); }
 
+    // Both names end with a zero, as the text service takes them, so they go to it without a copy.
     IColumnDesc* pFindColumn(const char16_t* name) override {
-        const std::u16string_view wanted = TextView(name);
+        if (!name) name = u"";
         for (CDeclaredColumn& column : columns_) {
-            if (nCompareNoCase(column.pszGetName(), wanted) == 0) return pHandOut(&column);
+            const char16_t* own = column.pszGetName();
+            if (gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, own, -1, name, -1) == 0) {
+                return pHandOut(&column);
+            }
         }
         return nullptr;
     }
