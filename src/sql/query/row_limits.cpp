@@ -53,6 +53,9 @@ bool bFollowsSetOperator(Tokens tokens, size_t index) {
     return index > 0 && bIsSetOperator(tokens[index - 1]);
 }
 
+/// Whether the SELECT starts with TOP and a count, and goes on.
+bool bStartsWithTopCount(Tokens select) { return select.size() > 3 && select[1].bIs(u"TOP") && bIsCount(select[2]); }
+
 void MoveLimitToTop(Tokens select, std::vector<TextEdit>& edits) {
     const size_t size = select.size();
     if (size < 4 || !select[size - 2].bIs(u"LIMIT") || !bIsCount(select.back()) || bIsCompound(select)) return;
@@ -86,11 +89,15 @@ void CSqlQuery::ConvertTopToLimit() {
     const std::u16string_view text = output_.pGetWideText();
     if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT")) return;
 
+    // Without a row limit of its own, the query has nothing to rewrite unless its first tokens show a TOP.
+    constexpr size_t kTopTokens = 4;
+    if (rowLimit_ <= 0 && !bStartsWithTopCount(SelectAt(ScanSqlTokens(*connection_, text, kTopTokens)))) return;
+
     const std::vector<SqlToken> tokens = ScanSqlTokens(*connection_, text);
     const Tokens select = SelectAt(tokens);
     std::vector<TextEdit> edits;
     CWideString count;
-    if (select.size() > 3 && select[1].bIs(u"TOP") && bIsCount(select[2])) {
+    if (bStartsWithTopCount(select)) {
         if (bIsCompound(select)) return;
         count = select[2].text;
         edits.push_back({select[1].start, select[2].end(), {}});
