@@ -18,12 +18,10 @@ struct TextEdit {
     CWideString replacement;
 };
 
+/// From the last edit to the first, so that each leaves the positions of the others as they were.
 void ApplyEdits(CSqlTextBuffer& text, std::vector<TextEdit> edits) {
-    if (edits.empty()) return;
     std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.start > b.start; });
-    CWideTextBuffer edited(text.pGetWideText());
-    for (const TextEdit& edit : edits) edited.replace(edit.start, edit.end - edit.start, edit.replacement.view());
-    text.Assign(edited);
+    for (const TextEdit& edit : edits) text.Replace(edit.start, edit.end - edit.start, edit.replacement.view());
 }
 
 bool bIsCount(const SqlToken& token) { return std::all_of(token.text.begin(), token.text.end(), bIsDigit); }
