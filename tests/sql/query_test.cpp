@@ -128,6 +128,8 @@ TEST_F(Query, RewritesOnlyTheRowLimitsThatKeepTheirMeaning) {
         int64_t limit = -1, offset = -1;
     } cases[] = {
         {SQLD_SQLSERVER, u"SELECT * FROM T LIMIT 5", u"SELECT TOP 5  * FROM T"},
+        {SQLD_SQLSERVER, u"SELECT credit_limit FROM T LiMiT 5", u"SELECT TOP 5  credit_limit FROM T"},
+        {SQLD_SQLSERVER, u"SELECT credit_limit FROM T", kUnchanged},
         {SQLD_ACCESS, u"select distinct a FROM T WHERE (b) limit 5;", u"SELECT distinct TOP 5  a FROM T WHERE (b);"},
         {SQLD_ORACLE, u"SELECT * FROM (SELECT a FROM T -- c\nLIMIT 5) x LIMIT 2",
          u"SELECT TOP 2  * FROM (SELECT TOP 5  a FROM T) x"},

@@ -71,7 +71,8 @@ void MoveLimitToTop(Tokens select, std::vector<TextEdit>& edits) {
 
 void CSqlQuery::ConvertLimitToTop() {
     const std::u16string_view text = output_.pGetWideText();
-    if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT")) return;
+    // A token can be LIMIT only where the text spells it, which most texts do nowhere.
+    if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT") || !bContainsAsciiNoCase(text, u"LIMIT")) return;
 
     const std::vector<SqlToken> tokens = ScanSqlTokens(*connection_, text);
     std::vector<TextEdit> edits;
