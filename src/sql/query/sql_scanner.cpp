@@ -94,8 +94,10 @@ bool bIsSeparator(char16_t character) { return kSeparators.find(character) != kS
 std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16string_view text, size_t maxTokens) {
     const CTokenRules rules(connection);
     std::vector<SqlToken> tokens;
-    // Most tokens are a few characters long, with a blank or a comma between them.
-    tokens.reserve(std::min(maxTokens, text.size() / 3 + 1));
+    // Most tokens are a few characters long, with a blank or a comma between them. A long text, which may be one
+    // long literal, grows its list from the room of a usual statement.
+    constexpr size_t kUsualTokenCount = 256;
+    tokens.reserve(std::min({maxTokens, text.size() / 3 + 1, kUsualTokenCount}));
     int depth = 0;
     for (std::u16string_view rest = SkipAny(text, kBlanks); !rest.empty() && tokens.size() < maxTokens;
          rest = SkipAny(rest, kBlanks)) {
