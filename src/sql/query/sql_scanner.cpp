@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::u16string_view kBlanks = u" \t\n\r";
 constexpr std::u16string_view kSeparators = u" \t\n\r!%()*+,-/=";
+constexpr std::u16string_view kBlockCommentOpen = u"/*", kBlockCommentClose = u"*/", kLineCommentOpen = u"--";
 
 std::u16string_view SkipAny(std::u16string_view text, std::u16string_view characters) {
     return text.substr(std::min(text.find_first_not_of(characters), text.size()));
@@ -18,6 +19,8 @@ std::u16string_view SkipUntil(std::u16string_view text, std::u16string_view char
     return text.substr(std::min(text.find_first_of(characters), text.size()));
 }
 
+bool bIsChar(std::u16string_view token, char16_t character) { return token.size() == 1 && token[0] == character; }
+
 /// The quoting rules of a connection's dialect, read once for a whole text. Each length measures what the text starts
 /// with, and is 0 when that is something else. What is never closed takes the rest of the text.
 class CTokenRules {
@@ -25,12 +28,14 @@ public:
     explicit CTokenRules(const CConnection& connection) : CTokenRules(connection, connection.nGetDialect()) {}
 
     size_t nCommentLength(std::u16string_view text) const {
-        if (text.starts_with(u"/*")) {
-            const size_t close = text.find(u"*/", 2);
-            return close == text.npos ? text.size() : close + 2;
+        if (text.starts_with(kBlockCommentOpen)) {
+            const size_t close = text.find(kBlockCommentClose, kBlockCommentOpen.size());
+            return close == text.npos ? text.size() : close + kBlockCommentClose.size();
         }
         // For MySQL, "1--2" is a subtraction.
-        const bool dashes = text.starts_with(u"--") && (!mySql_ || text.size() == 2 || bIsBlankChar(text[2]));
+        const size_t afterDashes = kLineCommentOpen.size();
+        const bool dashes = text.starts_with(kLineCommentOpen) &&
+                            (!mySql_ || text.size() == afterDashes || bIsBlankChar(text[afterDashes]));
         return dashes || (mySql_ && text.starts_with(u'#')) ? std::min(text.find(u'\n'), text.size()) : 0;
     }
 
@@ -106,9 +111,9 @@ std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16strin
             continue;
         }
         const std::u16string_view token = rest.substr(0, rules.nTokenLength(rest));
-        if (token == u")" && depth > 0) --depth;
+        if (bIsChar(token, u')') && depth > 0) --depth;
         tokens.push_back({token, text.size() - rest.size(), depth});
-        if (token == u"(") ++depth;
+        if (bIsChar(token, u'(')) ++depth;
         rest.remove_prefix(token.size());
     }
     return tokens;
