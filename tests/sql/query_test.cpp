@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "datamodel/items/item_flag_list.h"
 #include "host/values/value_converter.h"
 #include "sql/query/sql_query.h"
 #include "support/fake_connection.h"
@@ -50,6 +51,31 @@ Ref<CSqlQuery> QueryOf(eSqlDialect dialect, std::u16string_view text, std::initi
 
 std::u16string SqlOf(const Ref<CSqlQuery>& query, LiteralFamilies literals = kAllLiteralFamilies) {
     return std::u16string(query->pGetExecutableSql(literals, nullptr).value_or(u"<failed>"));
+}
+
+TEST_F(Query, TakesAListOfItemFlagsWhenItHasNoneAndAppendsItOtherwise) {
+    // Items are only compared by address.
+    alignas(CSqlItem*) char items[2][sizeof(CSqlItem*)] = {};
+    CSqlItem* const a = reinterpret_cast<CSqlItem*>(items[0]);
+    CSqlItem* const b = reinterpret_cast<CSqlItem*>(items[1]);
+    const auto falseFor = [](CSqlItem* item) {
+        CItemFlagList list;
+        list.bSetItemFlag(item, false);
+        return list;
+    };
+    const auto query = QueryOf(SQLD_GENERIC, u"");
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(a)));
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(b)));
+    ASSERT_NE(query->pGetItemFlagList(), nullptr);
+    EXPECT_EQ(query->pGetItemFlagList()->size(), 2u);
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(a));
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(b));
+
+    query->bAddItemFlagList(nullptr);
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(b)));
+    EXPECT_EQ(query->pGetItemFlagList()->size(), 1u);
+    EXPECT_TRUE(query->pGetItemFlagList()->nGetItemFlag(a));
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(b));
 }
 
 TEST_F(Query, NoLiteralJoinsItsNeighbours) {
