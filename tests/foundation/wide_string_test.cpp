@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/text/path_parts.h"
+#include "foundation/text/plain_text.h"
 #include "foundation/text/runtime_text.h"
 #include "foundation/text/text_buffer.h"
 
@@ -56,6 +59,17 @@ TEST(WideString, FindsTokens) {
         CWideString token = u"none";
         EXPECT_EQ(CWideString(c.text).bGetToken(c.index, c.separator, token), c.token != u"none");
         EXPECT_EQ(token.view(), c.token);
+    }
+}
+
+TEST(PlainText, FindsAWordWhateverTheCaseOfAToZ) {
+    using Case = std::pair<std::u16string_view, std::u16string_view>;
+    for (const auto& [text, wanted] : {Case{u"SELECT a LiMiT 1", u"limit"}, Case{u"x", u""}}) {
+        EXPECT_TRUE(bContainsAsciiNoCase(text, wanted));
+    }
+    for (const auto& [text, wanted] :
+         {Case{u"credit_limi", u"LIMIT"}, Case{u"LIMIT", u"LIMITS"}, Case{u"", u"a"}, Case{u"É", u"é"}}) {
+        EXPECT_FALSE(bContainsAsciiNoCase(text, wanted));
     }
 }
 

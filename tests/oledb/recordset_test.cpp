@@ -115,6 +115,34 @@ TEST_F(CursorSearch, FailsWhenNoCursorCanOrAnOpenFails) {
     EXPECT_EQ(TakeOpens(), Texts{"2/1"});
 }
 
+TEST_F(CursorSearch, NamesTheCapabilityWhoseQuestionFailedAndAsksNoFurther) {
+    const struct {
+        CursorOptionEnum option;
+        const char *shown, *site;
+        size_t asked;
+    } cases[] = {
+        {adAddNew, "0x1000400", ".50\r\n", 1},
+        {adMovePrevious, "0x200", ".56\r\n", 8},
+        {adUpdateBatch, "0x10000", ".61\r\n", 13},
+    };
+    AnswerNumbers(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        server.ForgetWhatWasSent();
+        server.calls.Fail("Recordset.Supports(" + std::to_string(c.option) + ")", ScriptedFailure(), 1);
+        try {
+            Open();
+            ADD_FAILURE() << "opened";
+        } catch (const _CXErrorModule17& failure) {
+            EXPECT_EQ(failure.nGetCode(), ErrorId::RecordsetOpen);
+            const std::string text = adostandin::ToUtf8(failure.GetFullText(ErrorText::AllSections).view());
+            EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+            EXPECT_NE(text.find(c.site), std::string::npos) << text;
+        }
+        EXPECT_EQ(server.calls.nCount("Recordset.Supports"), c.asked);
+    }
+}
+
 TEST_F(CursorSearch, TakesAnyCursorForRowsThatAreReadOnceOrWhenTheHostChose) {
     DowngradeCursors(99);
     AnswerNumbers(1);

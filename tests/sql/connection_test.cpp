@@ -150,5 +150,36 @@ TEST(Transactions, EndTheLevelThatIsNamed) {
     }
 }
 
+TEST(Connection, RefusesOnlyTheStatementsThatWouldCommitItsTransaction) {
+    const struct {
+        std::u16string_view sql;
+        bool onMysql, onOracle;
+    } cases[] = {
+        {u"CREATE TABLE t (a INT)", true, true},
+        {u"  /* first */ drop table t", true, true},
+        {u"CREATE TEMPORARY TABLE t (a INT)", false, false},
+        {u"ALTER SESSION SET x = 1", false, false},
+        {u"ALTER", true, true},
+        {u"LOCK TABLE t IN SHARE MODE", true, false},
+        {u"UNLOCK TABLES", true, false},
+        {u"SELECT * FROM t WHERE a = 'CREATE TABLE'", false, false},
+        {u"INSERT INTO t SELECT * FROM u; DROP TABLE u", false, false},
+        {u"`CREATE` TABLE t", false, false},
+        {u"", false, false},
+        {u"-- only a comment", false, false},
+    };
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const auto& c = cases[row];
+        for (const auto& [dialect, commits] : {std::pair(SQLD_MYSQL, c.onMysql), std::pair(SQLD_ORACLE, c.onOracle)}) {
+            SCOPED_TRACE(row);
+            const auto connection = MakeRef<CFakeConnection>(dialect);
+            EXPECT_FALSE(connection->bWouldCommitTransaction(c.sql));
+            CErrorState error;
+            ASSERT_TRUE(connection->bBeginTransaction(u"", &error));
+            EXPECT_EQ(connection->bWouldCommitTransaction(c.sql), commits) << dialect;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvan

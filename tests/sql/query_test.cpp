@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "datamodel/items/item_flag_list.h"
 #include "host/values/value_converter.h"
 #include "sql/query/sql_query.h"
 #include "support/fake_connection.h"
@@ -50,6 +51,31 @@ Ref<CSqlQuery> QueryOf(eSqlDialect dialect, std::u16string_view text, std::initi
 
 std::u16string SqlOf(const Ref<CSqlQuery>& query, LiteralFamilies literals = kAllLiteralFamilies) {
     return std::u16string(query->pGetExecutableSql(literals, nullptr).value_or(u"<failed>"));
+}
+
+TEST_F(Query, TakesAListOfItemFlagsWhenItHasNoneAndAppendsItOtherwise) {
+    // Items are only compared by address.
+    alignas(CSqlItem*) char items[2][sizeof(CSqlItem*)] = {};
+    CSqlItem* const a = reinterpret_cast<CSqlItem*>(items[0]);
+    CSqlItem* const b = reinterpret_cast<CSqlItem*>(items[1]);
+    const auto falseFor = [](CSqlItem* item) {
+        CItemFlagList list;
+        list.bSetItemFlag(item, false);
+        return list;
+    };
+    const auto query = QueryOf(SQLD_GENERIC, u"");
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(a)));
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(b)));
+    ASSERT_NE(query->pGetItemFlagList(), nullptr);
+    EXPECT_EQ(query->pGetItemFlagList()->size(), 2u);
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(a));
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(b));
+
+    query->bAddItemFlagList(nullptr);
+    EXPECT_TRUE(query->bAddItemFlagList(falseFor(b)));
+    EXPECT_EQ(query->pGetItemFlagList()->size(), 1u);
+    EXPECT_TRUE(query->pGetItemFlagList()->nGetItemFlag(a));
+    EXPECT_FALSE(query->pGetItemFlagList()->nGetItemFlag(b));
 }
 
 TEST_F(Query, NoLiteralJoinsItsNeighbours) {
@@ -128,6 +154,8 @@ TEST_F(Query, RewritesOnlyTheRowLimitsThatKeepTheirMeaning) {
         int64_t limit = -1, offset = -1;
     } cases[] = {
         {SQLD_SQLSERVER, u"SELECT * FROM T LIMIT 5", u"SELECT TOP 5  * FROM T"},
+        {SQLD_SQLSERVER, u"SELECT credit_limit FROM T LiMiT 5", u"SELECT TOP 5  credit_limit FROM T"},
+        {SQLD_SQLSERVER, u"SELECT credit_limit FROM T", kUnchanged},
         {SQLD_ACCESS, u"select distinct a FROM T WHERE (b) limit 5;", u"SELECT distinct TOP 5  a FROM T WHERE (b);"},
         {SQLD_ORACLE, u"SELECT * FROM (SELECT a FROM T -- c\nLIMIT 5) x LIMIT 2",
          u"SELECT TOP 2  * FROM (SELECT TOP 5  a FROM T) x"},
@@ -142,6 +170,9 @@ TEST_F(Query, RewritesOnlyTheRowLimitsThatKeepTheirMeaning) {
         {SQLD_MYSQL, u"SELECT top10 FROM T", u"SELECT top10 FROM T LIMIT 3", 3},
         {SQLD_MYSQL, u"SELECT * FROM T LIMIT 0 ", kUnchanged, 3},
         {SQLD_MYSQL, u"SELECT TOP 1 a FROM T UNION SELECT a FROM U", kUnchanged},
+        {SQLD_MYSQL, u"SELECT /* TOP 1 */ TOP 2 a", u"SELECT /* TOP 1 */  a LIMIT 2"},
+        {SQLD_MYSQL, u"SELECT TOP 2;", kUnchanged},
+        {SQLD_MYSQL, u"SELECT a FROM T WHERE b='TOP 2'", kUnchanged},
         {SQLD_MYSQL, u"DELETE FROM T", kUnchanged, 3},
         {SQLD_GENERIC, u"SELECT TOP 1 * FROM T", kUnchanged, 3},
         {SQLD_DB2, u"SELECT * FROM T LIMIT 5", kUnchanged},

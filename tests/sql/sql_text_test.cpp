@@ -24,6 +24,8 @@ TEST(SqlTextBuffer, KeepsBothFormsInStep) {
         text.Delete(7, 1);
         text.Truncate(2);
         expect(u"é0", "\xE9\x30", "\xC3\xA9\x30");
+        text.Replace(1, 1, u"[é]");
+        expect(u"é[é]", "\xE9[\xE9]", "\xC3\xA9[\xC3\xA9]");
         text.Truncate(0);
         expect(u"", "", "");
     }

@@ -1,6 +1,7 @@
 #include "datamodel/conditions/key_search.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "datamodel/conditions/key_conditions.h"
 #include "datamodel/descriptions/column_desc.h"
@@ -151,7 +152,7 @@ bool CKeySearch::bWriteCondition(CSqlQuery& query, CFilterKeySearch* filter, CRe
 
     CItemFlagList acceptsNull;
     return condition->BuildConditionSql(query, layout, acceptsNull, error) &&
-           (condition->bIsConstant() || query.bAddItemFlagList(&acceptsNull));
+           (condition->bIsConstant() || query.bAddItemFlagList(std::move(acceptsNull)));
 }
 
 bool CKeySearch::bSameAs(const CKeySearch& other) const {

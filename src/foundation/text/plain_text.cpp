@@ -63,6 +63,11 @@ bool bFindToken(std::u16string_view text, size_t index, std::u16string_view sepa
     return true;
 }
 
+bool bContainsAsciiNoCase(std::u16string_view text, std::u16string_view wanted) {
+    const auto same = [](char16_t a, char16_t b) { return nFoldAscii(a) == nFoldAscii(b); };
+    return wanted.empty() || std::search(text.begin(), text.end(), wanted.begin(), wanted.end(), same) != text.end();
+}
+
 int nCompareStringsNoCase(std::u16string_view a, std::u16string_view b) {
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (const int difference = nFoldAscii(a[i]) - nFoldAscii(b[i])) return difference;

@@ -82,6 +82,9 @@ inline bool bStartsWithAsciiNoCase(std::u16string_view text, std::u16string_view
     return bEqualsAsciiNoCase(text.substr(0, start.size()), start);
 }
 
+/// Whether `wanted` occurs anywhere in `text`, with A-Z folded to a-z. An empty `wanted` occurs in every text.
+bool bContainsAsciiNoCase(std::u16string_view text, std::u16string_view wanted);
+
 inline bool bEndsWithAsciiNoCase(std::u16string_view text, std::u16string_view end) {
     return text.size() >= end.size() && bEqualsAsciiNoCase(text.substr(text.size() - end.size()), end);
 }

@@ -1,4 +1,5 @@
 // How a recordset opens and closes: the search for a cursor, and the retries for parameters that a provider refuses.
+#include <iterator>
 #include <new>
 #include <span>
 #include <utility>
@@ -304,14 +305,19 @@ void CAdoRecordset::CloseRecordset() {
     }
 }
 
+// The questions share one error frame, and a failure is told by the question that was being asked.
 uint32_t CAdoRecordset::nReadCapabilities() {
     uint32_t capabilities = 0;
-    for (const auto& asked : kCapabilities) {
-        VARIANT_BOOL supported = VARIANT_FALSE;
-        Call([&] { return recordset_->Supports(asked.option, &supported); },
-             [&] { return Describe(ErrorId::RecordsetOpen, asked.site, MessageId::SupportsOption, {asked.option}); });
-        if (supported != VARIANT_FALSE) capabilities |= asked.option;
-    }
+    const auto* asked = std::begin(kCapabilities);
+    const auto askAll = [&] {
+        for (; asked != std::end(kCapabilities); ++asked) {
+            VARIANT_BOOL supported = VARIANT_FALSE;
+            CheckAdo(recordset_, recordset_->Supports(asked->option, &supported));
+            if (supported != VARIANT_FALSE) capabilities |= asked->option;
+        }
+    };
+    GuardAdo(connection_.get(), askAll,
+             [&] { return Describe(ErrorId::RecordsetOpen, asked->site, MessageId::SupportsOption, {asked->option}); });
     return capabilities;
 }
 

@@ -36,7 +36,8 @@ constexpr std::u16string_view kNonCommittingSecondWords[] = {u"TEMPORARY", u"SES
 
 bool CConnection::bWouldCommitTransaction(std::u16string_view sql) const {
     if (!bDdlCommitsTransaction() || !bInTransaction()) return false;
-    const std::vector<SqlToken> tokens = ScanSqlTokens(*this, sql);
+    // Only the first two words decide, so the rest of a long text is left unread.
+    const std::vector<SqlToken> tokens = ScanSqlTokens(*this, sql, /*maxTokens=*/2);
     if (tokens.empty()) return false;
     const auto commits = [&](const auto& row) {
         return tokens[0].bIs(row.word) && (row.onOracle || dialect_ != SQLD_ORACLE);

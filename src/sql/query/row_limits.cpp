@@ -18,12 +18,10 @@ struct TextEdit {
     CWideString replacement;
 };
 
+/// From the last edit to the first, so that each leaves the positions of the others as they were.
 void ApplyEdits(CSqlTextBuffer& text, std::vector<TextEdit> edits) {
-    if (edits.empty()) return;
     std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.start > b.start; });
-    CWideTextBuffer edited(text.pGetWideText());
-    for (const TextEdit& edit : edits) edited.replace(edit.start, edit.end - edit.start, edit.replacement.view());
-    text.Assign(edited);
+    for (const TextEdit& edit : edits) text.Replace(edit.start, edit.end - edit.start, edit.replacement.view());
 }
 
 bool bIsCount(const SqlToken& token) { return std::all_of(token.text.begin(), token.text.end(), bIsDigit); }
@@ -53,6 +51,9 @@ bool bFollowsSetOperator(Tokens tokens, size_t index) {
     return index > 0 && bIsSetOperator(tokens[index - 1]);
 }
 
+/// Whether the SELECT starts with TOP and a count, and goes on.
+bool bStartsWithTopCount(Tokens select) { return select.size() > 3 && select[1].bIs(u"TOP") && bIsCount(select[2]); }
+
 void MoveLimitToTop(Tokens select, std::vector<TextEdit>& edits) {
     const size_t size = select.size();
     if (size < 4 || !select[size - 2].bIs(u"LIMIT") || !bIsCount(select.back()) || bIsCompound(select)) return;
@@ -70,7 +71,8 @@ void MoveLimitToTop(Tokens select, std::vector<TextEdit>& edits) {
 
 void CSqlQuery::ConvertLimitToTop() {
     const std::u16string_view text = output_.pGetWideText();
-    if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT")) return;
+    // A token can be LIMIT only where the text spells it, which most texts do nowhere.
+    if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT") || !bContainsAsciiNoCase(text, u"LIMIT")) return;
 
     const std::vector<SqlToken> tokens = ScanSqlTokens(*connection_, text);
     std::vector<TextEdit> edits;
@@ -86,11 +88,15 @@ void CSqlQuery::ConvertTopToLimit() {
     const std::u16string_view text = output_.pGetWideText();
     if (direct_ || !bStartsWithAsciiNoCase(text, u"SELECT")) return;
 
+    // Without a row limit of its own, the query has nothing to rewrite unless its first tokens show a TOP.
+    constexpr size_t kTopTokens = 4;
+    if (rowLimit_ <= 0 && !bStartsWithTopCount(SelectAt(ScanSqlTokens(*connection_, text, kTopTokens)))) return;
+
     const std::vector<SqlToken> tokens = ScanSqlTokens(*connection_, text);
     const Tokens select = SelectAt(tokens);
     std::vector<TextEdit> edits;
     CWideString count;
-    if (select.size() > 3 && select[1].bIs(u"TOP") && bIsCount(select[2])) {
+    if (bStartsWithTopCount(select)) {
         if (bIsCompound(select)) return;
         count = select[2].text;
         edits.push_back({select[1].start, select[2].end(), {}});

@@ -184,6 +184,8 @@ public:
 
     /// Appends the entries of `list`; null empties the query's own.
     bool bAddItemFlagList(const CItemFlagList* list);
+    /// The same for a list that is no longer needed, which becomes the query's own when it has none yet.
+    bool bAddItemFlagList(CItemFlagList&& list);
     bool bCombineItemFlagList(const CItemFlagList& list);
     /// True for an item that no condition names.
     bool nGetItemFlag(const CSqlItem& item) const;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::u16string_view kBlanks = u" \t\n\r";
 constexpr std::u16string_view kSeparators = u" \t\n\r!%()*+,-/=";
+constexpr std::u16string_view kBlockCommentOpen = u"/*", kBlockCommentClose = u"*/", kLineCommentOpen = u"--";
 
 std::u16string_view SkipAny(std::u16string_view text, std::u16string_view characters) {
     return text.substr(std::min(text.find_first_not_of(characters), text.size()));
@@ -18,56 +19,69 @@ std::u16string_view SkipUntil(std::u16string_view text, std::u16string_view char
     return text.substr(std::min(text.find_first_of(characters), text.size()));
 }
 
-// Each of these measures what the text starts with, and answers 0 when that is something else. What is never closed
-// takes the rest of the text.
+bool bIsChar(std::u16string_view token, char16_t character) { return token.size() == 1 && token[0] == character; }
 
-size_t nCommentLength(std::u16string_view text, eSqlDialect dialect) {
-    if (text.starts_with(u"/*")) {
-        const size_t close = text.find(u"*/", 2);
-        return close == text.npos ? text.size() : close + 2;
+/// The quoting rules of a connection's dialect, read once for a whole text. Each length measures what the text starts
+/// with, and is 0 when that is something else. What is never closed takes the rest of the text.
+class CTokenRules {
+public:
+    explicit CTokenRules(const CConnection& connection) : CTokenRules(connection, connection.nGetDialect()) {}
+
+    size_t nCommentLength(std::u16string_view text) const {
+        if (text.starts_with(kBlockCommentOpen)) {
+            const size_t close = text.find(kBlockCommentClose, kBlockCommentOpen.size());
+            return close == text.npos ? text.size() : close + kBlockCommentClose.size();
+        }
+        // For MySQL, "1--2" is a subtraction.
+        const size_t afterDashes = kLineCommentOpen.size();
+        const bool dashes = text.starts_with(kLineCommentOpen) &&
+                            (!mySql_ || text.size() == afterDashes || bIsBlankChar(text[afterDashes]));
+        return dashes || (mySql_ && text.starts_with(u'#')) ? std::min(text.find(u'\n'), text.size()) : 0;
     }
-    // For MySQL, "1--2" is a subtraction.
-    const bool mySql = dialect == SQLD_MYSQL;
-    const bool dashes = text.starts_with(u"--") && (!mySql || text.size() == 2 || bIsBlankChar(text[2]));
-    return dashes || (mySql && text.starts_with(u'#')) ? std::min(text.find(u'\n'), text.size()) : 0;
-}
 
-size_t nStringLength(std::u16string_view text, char16_t quote, bool backslashEscapes) {
-    if (!text.starts_with(quote)) return 0;
-    for (size_t at = 1; at < text.size(); ++at) {
-        if (text[at] == quote && !text.substr(at + 1).starts_with(quote)) return at + 1;
-        if (text[at] == quote || (backslashEscapes && text[at] == u'\\')) ++at;
+    size_t nTokenLength(std::u16string_view text) const {
+        if (const size_t length = nQuotedNameLength(text)) return length;
+        for (char16_t quote : {u'\'', u'"'}) {
+            if (const size_t length = nStringLength(text, quote)) return length;
+        }
+        return std::max<size_t>(nWordLength(text), 1);
     }
-    return text.size();
-}
 
-size_t nQuotedNameLength(std::u16string_view text, const CConnection& connection) {
-    const eSqlDialect dialect = connection.nGetDialect();
-    const IdentifierQuotes known[] = {
-        connection.GetQuotes(),
-        dialect == SQLD_SQLSERVER || dialect == SQLD_ACCESS ? kBrackets : IdentifierQuotes{},
-        dialect == SQLD_MYSQL || dialect == SQLD_ACCESS ? kBackticks : IdentifierQuotes{},
-    };
-    for (IdentifierQuotes quotes : known) {
-        if (quotes.opening.empty() || !text.starts_with(quotes.opening)) continue;
-        const size_t length = nQuotedLength(text, quotes);
-        return length != 0 ? length : text.size();
+private:
+    CTokenRules(const CConnection& connection, eSqlDialect dialect)
+        : mySql_(dialect == SQLD_MYSQL),
+          backslashEscapes_(connection.bBackslashEscapes()),
+          nameQuotes_{connection.GetQuotes(),
+                      dialect == SQLD_SQLSERVER || dialect == SQLD_ACCESS ? kBrackets : IdentifierQuotes{},
+                      dialect == SQLD_MYSQL || dialect == SQLD_ACCESS ? kBackticks : IdentifierQuotes{}} {}
+
+    size_t nQuotedNameLength(std::u16string_view text) const {
+        for (IdentifierQuotes quotes : nameQuotes_) {
+            if (quotes.opening.empty() || !text.starts_with(quotes.opening)) continue;
+            const size_t length = nQuotedLength(text, quotes);
+            return length != 0 ? length : text.size();
+        }
+        return 0;
     }
-    return 0;
-}
 
-size_t nWordLength(std::u16string_view text) {
-    const auto inWord = [](char16_t c) { return bIsNameCharacter(c) || c == u'.' || c == u'@'; };
-    return std::find_if_not(text.begin(), text.end(), inWord) - text.begin();
-}
-
-size_t nTokenLength(std::u16string_view text, const CConnection& connection) {
-    if (const size_t length = nQuotedNameLength(text, connection)) return length;
-    for (char16_t quote : {u'\'', u'"'}) {
-        if (const size_t length = nStringLength(text, quote, connection.bBackslashEscapes())) return length;
+    size_t nStringLength(std::u16string_view text, char16_t quote) const {
+        if (!text.starts_with(quote)) return 0;
+        for (size_t at = 1; at < text.size(); ++at) {
+            if (text[at] == quote && !text.substr(at + 1).starts_with(quote)) return at + 1;
+            if (text[at] == quote || (backslashEscapes_ && text[at] == u'\\')) ++at;
+        }
+        return text.size();
     }
-    return std::max<size_t>(nWordLength(text), 1);
-}
+
+    static size_t nWordLength(std::u16string_view text) {
+        const auto inWord = [](char16_t c) { return bIsNameCharacter(c) || c == u'.' || c == u'@'; };
+        return std::find_if_not(text.begin(), text.end(), inWord) - text.begin();
+    }
+
+    bool mySql_;
+    bool backslashEscapes_;
+    IdentifierQuotes nameQuotes_[3];
+};
 
 template <class Predicate>
 int nFindLastToken(const CConnection& connection, std::u16string_view text, Predicate matches) {
@@ -82,18 +96,24 @@ bool bIsBlankChar(char16_t character) { return kBlanks.find(character) != kBlank
 
 bool bIsSeparator(char16_t character) { return kSeparators.find(character) != kSeparators.npos; }
 
-std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16string_view text) {
+std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16string_view text, size_t maxTokens) {
+    const CTokenRules rules(connection);
     std::vector<SqlToken> tokens;
+    // Most tokens are a few characters long, with a blank or a comma between them. A long text, which may be one
+    // long literal, grows its list from the room of a usual statement.
+    constexpr size_t kUsualTokenCount = 256;
+    tokens.reserve(std::min({maxTokens, text.size() / 3 + 1, kUsualTokenCount}));
     int depth = 0;
-    for (std::u16string_view rest = SkipAny(text, kBlanks); !rest.empty(); rest = SkipAny(rest, kBlanks)) {
-        if (const size_t comment = nCommentLength(rest, connection.nGetDialect())) {
+    for (std::u16string_view rest = SkipAny(text, kBlanks); !rest.empty() && tokens.size() < maxTokens;
+         rest = SkipAny(rest, kBlanks)) {
+        if (const size_t comment = rules.nCommentLength(rest)) {
             rest.remove_prefix(comment);
             continue;
         }
-        const std::u16string_view token = rest.substr(0, nTokenLength(rest, connection));
-        if (token == u")" && depth > 0) --depth;
+        const std::u16string_view token = rest.substr(0, rules.nTokenLength(rest));
+        if (bIsChar(token, u')') && depth > 0) --depth;
         tokens.push_back({token, text.size() - rest.size(), depth});
-        if (token == u"(") ++depth;
+        if (bIsChar(token, u'(')) ++depth;
         rest.remove_prefix(token.size());
     }
     return tokens;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct SqlToken {
     bool bIs(std::u16string_view word) const { return bEqualsAsciiNoCase(text, word); }
 };
 
-/// The tokens of `text` by the quoting rules of the connection's dialect, without blanks and comments. A dotted name of
-/// words is one token, so that no column is taken for a keyword.
-std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16string_view text);
+/// The tokens of `text` by the quoting rules of the connection's dialect, without blanks and comments; at most
+/// `maxTokens` of them, from the start. A dotted name of words is one token, so that no column is taken for a keyword.
+std::vector<SqlToken> ScanSqlTokens(const CConnection& connection, std::u16string_view text,
+                                    size_t maxTokens = std::numeric_limits<size_t>::max());
 
 /// Tab, line feed, carriage return and blank.
 bool bIsBlankChar(char16_t character);

@@ -112,6 +112,10 @@ void CSqlTextBuffer::Assign(std::u16string_view text) {
     ChangeWideForm([&](CWideTextBuffer& wide) { wide = text; });
 }
 
+void CSqlTextBuffer::Replace(size_t position, size_t count, std::u16string_view text) {
+    ChangeWideForm([&](CWideTextBuffer& wide) { wide.replace(position, count, text); });
+}
+
 void CSqlTextBuffer::Delete(size_t position, size_t count) {
     if (position < size()) ChangeWideForm([&](CWideTextBuffer& wide) { wide.erase(position, count); });
 }

@@ -55,6 +55,8 @@ public:
     /// found.
     void ReplaceCharWithText(char16_t character, std::u16string_view replacement, size_t from = 0);
     void Assign(std::u16string_view text);
+    /// Replaces `count` characters from `position` on, which must not lie beyond the end.
+    void Replace(size_t position, size_t count, std::u16string_view text);
     void Truncate(size_t position) { Delete(position, std::u16string_view::npos); }
     /// What lies beyond the end is ignored.
     void Delete(size_t position, size_t count);

@@ -1,4 +1,6 @@
 // The operations of CSqlQuery that serve host queries and conditions.
+#include <utility>
+
 #include "datamodel/items/item_flag_list.h"
 #include "host/driver/driver.h"
 #include "host/values/value_converter.h"
@@ -107,6 +109,12 @@ bool CSqlQuery::bAddItemFlagList(const CItemFlagList* list) {
     if (!itemFlags_) itemFlags_.emplace();
     if (!list) itemFlags_->ClearItemFlagList();
     return itemFlags_->bAddItemsOfList(list);
+}
+
+bool CSqlQuery::bAddItemFlagList(CItemFlagList&& list) {
+    if (itemFlags_ && !itemFlags_->empty()) return itemFlags_->bAddItemsOfList(&list);
+    itemFlags_ = std::move(list);
+    return true;
 }
 
 bool CSqlQuery::bCombineItemFlagList(const CItemFlagList& list) {
