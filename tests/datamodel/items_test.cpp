@@ -184,6 +184,33 @@ TEST_F(MemoFiles, StayWithTheRecordTheyWereAttachedTo) {
 
 using Layouts = LayoutTest;
 
+TEST_F(Layouts, PutBackWhatTheirSnapshotKept) {
+    using Scope = CRecordLayout::SnapshotScope;
+    const struct {
+        Scope scope;
+        int32_t saved;
+    } cases[] = {{Scope::BothRecords, 1}, {Scope::CurrentValues, 3}};
+    for (const auto& c : cases) {
+        Build({{u"A", IT_INT4}, {u"Memo", IT_TEXT_MEMO}});
+        Set(u"A", int32_t{1});
+        ASSERT_TRUE(layout_->bSaveCurrentRecord(&error_));
+        Set(u"A", int32_t{2});
+        Set(u"Memo", CTypedValue(u"as written"));
+        CRecordLayout::Snapshot snapshot;
+        ASSERT_TRUE(layout_->bTakeSnapshot(snapshot, &error_, c.scope));
+
+        Set(u"A", int32_t{3});
+        Set(u"Memo", CTypedValue(u"read back"));
+        ASSERT_TRUE(layout_->bSaveCurrentRecord(&error_));
+        ASSERT_TRUE(layout_->bRestoreSnapshot(snapshot, &error_));
+        EXPECT_EQ(Get(u"A").As<int32_t>(), 2);
+        EXPECT_EQ(TextOf(Get(u"Memo")), u"as written");
+        CTypedValue saved;
+        ASSERT_TRUE(Item(u"A").bGetOriginalValue(saved, 0));
+        EXPECT_EQ(saved.As<int32_t>(), c.saved);
+    }
+}
+
 TEST_F(Layouts, ListTheItemsThatTellRecordsApart) {
     const auto number = [](const char16_t* name) { return Column(name, IT_INT4); };
     const std::pair<std::vector<Column>, std::u16string> cases[] = {

@@ -170,15 +170,20 @@ bool CRecordLayout::bRestoreCurrentRecord(CErrorState* error) {
     return current_->bCopyParts(*saved_, kAllRecordParts, error);
 }
 
-bool CRecordLayout::bTakeSnapshot(Snapshot& snapshot, CErrorState* error) const {
-    snapshot = {pCloneRecord(*current_, kAllRecordParts, error), pCloneRecord(*saved_, kAllRecordParts, error)};
+bool CRecordLayout::bTakeSnapshot(Snapshot& snapshot, CErrorState* error, SnapshotScope scope) const {
+    if (scope == SnapshotScope::CurrentValues) {
+        snapshot = {pCloneRecord(*current_, {RecordPart::Buffer, RecordPart::MemoValues}, error), nullptr};
+    } else {
+        snapshot = {pCloneRecord(*current_, kAllRecordParts, error), pCloneRecord(*saved_, kAllRecordParts, error)};
+    }
     for (const auto& memo : memoItems_) snapshot.memos.push_back(memo->pendingMemo());
-    return snapshot.current && snapshot.saved;
+    return snapshot.current && (snapshot.saved || scope == SnapshotScope::CurrentValues);
 }
 
+// The identity, which a snapshot of the current values leaves out, is null in its clone: bCopyParts leaves it alone.
 bool CRecordLayout::bRestoreSnapshot(const Snapshot& snapshot, CErrorState* error) {
     if (!current_->bCopyParts(*snapshot.current, kAllRecordParts, error) ||
-        !saved_->bCopyParts(*snapshot.saved, kAllRecordParts, error)) {
+        (snapshot.saved && !saved_->bCopyParts(*snapshot.saved, kAllRecordParts, error))) {
         return false;
     }
     for (size_t i = 0; i < std::min(memoItems_.size(), snapshot.memos.size()); ++i) {

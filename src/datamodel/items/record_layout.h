@@ -23,7 +23,15 @@ class CRecordLayout : public CRefCounted {
 public:
     using Items = CObjectArray<CRecordItem>;
 
-    /// Both records, and what the memo items were about to write.
+    /// What a snapshot keeps.
+    enum class SnapshotScope {
+        BothRecords,
+        /// The current record's values and memo values: enough for work that loads a row into the current record,
+        /// which leaves its identity and the saved record alone.
+        CurrentValues,
+    };
+
+    /// The records of its scope, and what the memo items were about to write. `saved` is null when not kept.
     struct Snapshot {
         Ref<CRecord> current;
         Ref<CRecord> saved;
@@ -86,7 +94,8 @@ public:
     /// Drops what the memo items were about to write, like any other change to the current record.
     bool bRestoreCurrentRecord(CErrorState* error);
     /// For a read that must leave the records as the host has them: reading drops attached files and modified marks.
-    bool bTakeSnapshot(Snapshot& snapshot, CErrorState* error) const;
+    bool bTakeSnapshot(Snapshot& snapshot, CErrorState* error, SnapshotScope scope = SnapshotScope::BothRecords) const;
+    /// Puts back what the snapshot kept.
     bool bRestoreSnapshot(const Snapshot& snapshot, CErrorState* error);
 
     CRecord& MarkCurrentDeleted();

@@ -125,9 +125,10 @@ bool CSqlStatementOledb::bWriteRow(const RowWrite& write, CErrorState* error) {
         return false;
     }
 
-    // The row is written, so the answer is yes even if what the data source made of it cannot be read back.
+    // The row is written, so the answer is yes even if what the data source made of it cannot be read back. Reading
+    // it back changes only the current record's values.
     CRecordLayout::Snapshot asWritten;
-    const bool canUndo = layout().bTakeSnapshot(asWritten, nullptr);
+    const bool canUndo = layout().bTakeSnapshot(asWritten, nullptr, CRecordLayout::SnapshotScope::CurrentValues);
     if (!bLoadItemsFromResult(nullptr) && canUndo) layout().bRestoreSnapshot(asWritten, nullptr);
     return true;
 }
