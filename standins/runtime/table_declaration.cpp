@@ -16,6 +16,9 @@ namespace {
 
 constexpr KeyFlags kKeyRoles{KeyFlag::Primary, KeyFlag::Unique, KeyFlag::Duplicates};
 
+/// The length that the text service takes for a counted text.
+int32_t nLengthOf(std::u16string_view text) { return static_cast<int32_t>(text.size()); }
+
 uint32_t nElementSize(eItemType type, uint32_t length, uint32_t decimals) {
     if (bIsMemoType(type)) return kMemoHandleSize;
     switch (type) {
@@ -53,7 +56,12 @@ uint32_t nElementSize(eItemType type, uint32_t length, uint32_t decimals) {
 class CDeclaredColumn final : public IColumnDesc {
 public:
     CDeclaredColumn(ITableDesc& table, Column column, int32_t position, int32_t keyNumber, int32_t offset)
-        : table_(table), column_(std::move(column)), position_(position), keyNumber_(keyNumber), offset_(offset) {}
+        : table_(table), column_(std::move(column)), position_(position), keyNumber_(keyNumber), offset_(offset) {
+        nameLength_ = TextView(column_.name.c_str()).size();
+    }
+
+    /// The name up to its zero, as pszGetName gives it.
+    std::u16string_view name() const { return {column_.name.c_str(), nameLength_}; }
 
     void FindComponents() {
         for (const KeyComponent& component : column_.components) {
@@ -141,6 +149,7 @@ private:
     int32_t keyNumber_;
     int32_t offset_;
     bool writable_ = true;
+    size_t nameLength_ = 0;
     std::vector<IColumnDesc*> children_;
 };
 
@@ -185,12 +194,14 @@ public:
     IColumnDesc* pGetKey(uint32_t index) override { return pHandOut(keys_.at(index)); }
     IColumnDesc* pGetMemo(uint32_t index) override { return pHandOut(memos_.at(index)); }
 
-    // Both names end with a zero, as the text service takes them, so they go to it without a copy.
+    // Both names go to the text service with their lengths, so that it does not measure the wanted one again for
+    // every column.
     IColumnDesc* pFindColumn(const char16_t* name) override {
-        if (!name) name = u"";
+        const std::u16string_view wanted = TextView(name);
         for (CDeclaredColumn& column : columns_) {
-            const char16_t* own = column.pszGetName();
-            if (gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, own, -1, name, -1) == 0) {
+            const std::u16string_view own = column.name();
+            if (gTextService->nCompare(kLocaleUserDefault, kFoldCaseAndAccents, own.data(), nLengthOf(own),
+                                       wanted.data(), nLengthOf(wanted)) == 0) {
                 return pHandOut(&column);
             }
         }

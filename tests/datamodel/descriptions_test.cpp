@@ -55,6 +55,25 @@ TEST_F(Descriptions, NameNumberAndPlaceTheirColumns) {
     EXPECT_EQ(TakeError(), ErrorId::UnknownColumn);
 }
 
+TEST_F(Descriptions, DeclaredFindTheColumnWhoseWholeNameMatches) {
+    const Ref<ITableDesc> table = runtime::DeclareTable(u"T", {{u"Soci\u00E9t\u00E9", IT_INT4}, {u"Stock", IT_INT4}});
+    const struct {
+        const char16_t* name;
+        const char16_t* found;
+    } cases[] = {
+        {u"SOCIETE", u"Soci\u00E9t\u00E9"},
+        {u"stock", u"Stock"},
+        {u"Stoc", nullptr},
+        {u"Stocks", nullptr},
+        {u"", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto column = Ref<IColumnDesc>::Adopt(table->pFindColumn(c.name));
+        EXPECT_EQ(column ? TextView(column->pszGetName()) : std::u16string_view(), TextView(c.found));
+    }
+}
+
 TEST_F(Descriptions, LiveWhileEitherSideHoldsThem) {
     Add({.name = u"A"});
     Ref<ITableDesc> forHost = description_;
