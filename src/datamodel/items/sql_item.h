@@ -182,8 +182,10 @@ private:
     bool bAssembleKeyValue(const CRecord& record, CTypedValue& value, CErrorState* error);
     bool bLoadAttachedFile(CErrorState* error) { return pendingMemo_.attachedFile.empty() || bLoadUnloadedFile(error); }
     bool bLoadUnloadedFile(CErrorState* error);
-    bool bCanBeEmptyAsText() const;
-    bool bCanBeEmptyAsBytes() const;
+    /// How a value that is present can still count as none: as an empty text (an empty date, say), as empty bytes, or
+    /// never. A text or date comes first when the item is both text and bytes.
+    enum class EmptyForm { Never, AsText, AsBytes };
+    EmptyForm nGetEmptyForm() const;
     bool bMemoChanges(const CTypedValue& value, bool isEmpty) const;
     bool bQuote(std::u16string_view name, CWideString& quoted, CErrorState* error) const;
     void DumpValue(const CTypedValue& value, CWideString& text, bool verbose) const;

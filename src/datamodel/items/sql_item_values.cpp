@@ -132,24 +132,23 @@ bool CSqlItem::bEnsureValueLoaded(CErrorState* error, std::optional<bool> hasVal
     return valueObject_->bEnsureValue(error);
 }
 
-bool CSqlItem::bCanBeEmptyAsText() const {
+CSqlItem::EmptyForm CSqlItem::nGetEmptyForm() const {
     const eItemType own = place_.type;
     const eItemType source = linked_ ? linked_->nGetType() : IT_NONE;
+    if (bIsDateType(own) || own == IT_DATETIME || bIsDateType(source) || (source == IT_DATETIME && own != IT_TIME)) {
+        return EmptyForm::AsText;
+    }
+    // Oracle keeps an empty text, and empty bytes, as NULL.
     const bool isCharacters = bIsCharacterType(own) || bIsCharacterType(source);
-    const bool isDate =
-        bIsDateType(own) || own == IT_DATETIME || bIsDateType(source) || (source == IT_DATETIME && own != IT_TIME);
-    // Oracle keeps an empty text as NULL.
-    return isDate || (isCharacters && pGetItemConnection()->nGetDialect() == SQLD_ORACLE);
-}
-
-bool CSqlItem::bCanBeEmptyAsBytes() const {
-    const bool isBytes = bIsBytesType(place_.type) || (linked_ && bIsBytesType(linked_->nGetType()));
-    return isBytes && pGetItemConnection()->nGetDialect() == SQLD_ORACLE;
+    const bool isBytes = bIsBytesType(own) || bIsBytesType(source);
+    if ((!isCharacters && !isBytes) || pGetItemConnection()->nGetDialect() != SQLD_ORACLE) return EmptyForm::Never;
+    return isCharacters ? EmptyForm::AsText : EmptyForm::AsBytes;
 }
 
 bool CSqlItem::bIsEmptyTypedValue(const CTypedValue& value) const {
     if (value.bIsNull()) return true;
-    if (!bCanBeEmptyAsText()) return bCanBeEmptyAsBytes() && value.bytes().empty();
+    const EmptyForm form = nGetEmptyForm();
+    if (form != EmptyForm::AsText) return form == EmptyForm::AsBytes && value.bytes().empty();
     if (value.nGetType() == HT_DATETIME) return value.As<uint64_t>() == 0;
     if (!bHasEmptyText(value)) return false;
     const auto keepsEmptyText = [](eItemType type) { return bIsCharacterType(type) || type == IT_TIME; };
@@ -160,7 +159,7 @@ bool CSqlItem::bIsEmptyValue(CErrorState* error) {
     if (isComposite_) return !bHasValue(error);
     if (!bIsPresent()) return true;
     if (!pGetAttachedFile().empty()) return false;
-    if (!bIsMemo() && !bCanBeEmptyAsText() && !bCanBeEmptyAsBytes()) return false;
+    if (!bIsMemo() && nGetEmptyForm() == EmptyForm::Never) return false;
     CTypedValue value;
     return bGetValue(value, 0, error) && bIsEmptyTypedValue(value);
 }
