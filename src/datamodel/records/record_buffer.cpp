@@ -41,6 +41,20 @@ void FillWithLength(std::span<std::byte> target, Bytes source) {
     std::memcpy(target.data(), &length, sizeof length);
 }
 
+/// Stores bytes in the format of an element of the type.
+void FillElement(eItemType type, std::span<std::byte> slot, Bytes bytes) {
+    switch (type) {
+        case IT_TEXT:
+        case IT_DATE_ALT:
+        case IT_TIME:
+        case IT_DATE: return Fill(slot, UpToTerminator<char>(bytes), sizeof(char));
+        case IT_WTEXT:
+        case IT_WTEXT_MEMO: return FillWideText(slot, UpToTerminator<char16_t>(bytes));
+        case IT_VARBINARY: return FillWithLength(slot, bytes);
+        default: return Fill(slot, bytes);
+    }
+}
+
 Bytes BytesAt(const void* address, size_t length) {
     return {static_cast<const std::byte*>(address), address ? length : 0};
 }
@@ -120,22 +134,13 @@ void CRecordBuffer::MarkNull(const ColumnPlace& place, int32_t element) {
 }
 
 void CRecordBuffer::WriteElementBytes(const ColumnPlace& place, Bytes bytes, int32_t element) {
-    const std::span<std::byte> slot = GetValueSlot(place, element);
-    switch (place.type) {
-        case IT_TEXT:
-        case IT_DATE_ALT:
-        case IT_TIME:
-        case IT_DATE: return Fill(slot, UpToTerminator<char>(bytes), sizeof(char));
-        case IT_WTEXT:
-        case IT_WTEXT_MEMO: return FillWideText(slot, UpToTerminator<char16_t>(bytes));
-        case IT_VARBINARY: return FillWithLength(slot, bytes);
-        default: return Fill(slot, bytes);
-    }
+    FillElement(place.type, GetValueSlot(place, element), bytes);
 }
 
 void CRecordBuffer::WriteColumnBytes(const ColumnPlace& place, Bytes bytes, int32_t element) {
-    if (GetValueSlot(place, element).empty()) return;
-    WriteElementBytes(place, bytes, element);
+    const std::span<std::byte> slot = GetValueSlot(place, element);
+    if (slot.empty()) return;
+    FillElement(place.type, slot, bytes);
     MarkPresent(place);
 }
 
