@@ -124,6 +124,7 @@ public:
     bool bAddSelectItem(CSqlItem& item, CErrorState* error);
     /// Counts entries that the text names by other means.
     void CountSelectItems(size_t count) { selectItemCount_ += count; }
+    size_t nGetSelectItemCount() const { return selectItemCount_; }
     /// The same as bAddSelectItem for COUNT(*).
     bool bAppendRecordCountItem();
     /// What the translation of a host query adds to its select list.
