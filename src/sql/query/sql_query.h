@@ -36,11 +36,11 @@ enum class NodeWriterOption : uint32_t {
     KeepSelectLiterals = 0x2,  ///< the literals of a select list do not become parameters
 };
 
-/// A column in a comparison.
+/// A column in a comparison, with the names that its item quoted once.
 struct ComparedColumn {
     IColumnDesc& description;
-    std::u16string_view qualifier;  ///< the table or its alias, not quoted; may be empty
-    std::u16string_view name;       ///< not quoted
+    std::u16string_view qualifier;  ///< the table or its alias, quoted; may be empty
+    std::u16string_view name;       ///< quoted
 };
 
 class CSqlQuery : public CRefCounted {
