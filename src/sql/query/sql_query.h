@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "datamodel/items/item_flag_list.h"
 #include "foundation/containers/dyn_array.h"
@@ -192,6 +193,8 @@ public:
     bool nGetItemFlag(const CSqlItem& item) const;
     /// Null until a list is added.
     const CItemFlagList* pGetItemFlagList() const { return itemFlags_ ? &*itemFlags_ : nullptr; }
+    /// Hands the list to another query, and leaves this one without.
+    std::optional<CItemFlagList> TakeItemFlagList() { return std::exchange(itemFlags_, std::nullopt); }
 
 protected:
     /// Writes a parameter that is no pattern to the executable text; here, always as a literal.

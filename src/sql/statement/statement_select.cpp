@@ -122,10 +122,12 @@ bool CSqlStatement::bWriteFromClause(const SelectRequest& request, CErrorState* 
            query_->bAppendRecordLockClause() && bWriteWhere(request.condition) && bWriteOrderByForKey(request, error);
 }
 
+// The condition is spent: its markers and its item flags move to the query.
 bool CSqlStatement::bWriteWhere(CSqlQuery* condition) {
     if (bIsEmpty(condition)) return true;
+    std::optional<CItemFlagList> flags = condition->TakeItemFlagList();
     return query_->bAppendSqlText(u" WHERE ") && query_->bAppendQuery(*condition, /*cloneMarkers=*/false) &&
-           query_->bAddItemFlagList(condition->pGetItemFlagList());
+           (flags ? query_->bAddItemFlagList(std::move(*flags)) : query_->bAddItemFlagList(nullptr));
 }
 
 bool CSqlStatement::bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const {
@@ -265,7 +267,8 @@ void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t writte
         query_->bAppendSqlText(i == 0 ? u"\r\nORDER BY " : u",");
         std::u16string position = u" ";
         AppendInt(position, terms[i].item->nGetColumnIndex() + 1);
-        query_->bAppendSqlText(position + u" ");
+        position += u' ';
+        query_->bAppendSqlText(position);
         const bool descending = terms[i].descending == ascending;
         if (descending) query_->bAppendSqlText(u" DESC");
         // The conditions that go on from a record take NULL to come first.
