@@ -95,6 +95,44 @@ TEST_P(SelectTexts, FitTheFamily) {
               Lines{std::string("DELETE FROM ") + family.select.substr(family.select.find(" FROM ") + 6)});
 }
 
+// A cursor writes the parts of its SELECTs that stay the same once, and again for other options, another table, or
+// after a reopen.
+TEST_F(HostTest, SelectTextsFollowTheirCursor) {
+    CScriptedProvider server("SQLOLEDB");
+    server.SetQuotes("[", "]");
+    server.catalog.tables.push_back(
+        {"Visit Log", {{.name = "Id", .type = ado::adInteger, .nullable = false}, {"Name", ado::adVarWChar, 8}}});
+    server.catalog.tables.push_back(
+        {"Guest", {{.name = "Code", .type = ado::adInteger, .nullable = false}, {"Town", ado::adVarWChar, 8}}});
+    CHostConnection connection(host, {.provider = u"SQLOLEDB", .dataSource = u"visits"});
+    CHostTable visits(
+        connection,
+        DeclareTable(u"Visit", {Column(u"Id", IT_INT4).Primary(), Column(u"Name", IT_WTEXT, 8).Key()}, u"Visit Log"));
+    CHostTable guests(connection,
+                      DeclareTable(u"Guest", {Column(u"Town", IT_WTEXT, 8).Key(), Column(u"Code", IT_INT4).Primary()}));
+    visits.Open();
+    guests.Open();
+
+    const auto sentBySearch = [&](CHostTable& table, const char16_t* key, const CTypedValue& value,
+                                  ReadOptions options) {
+        server.ForgetWhatWasSent();
+        table.Search(key, value, SearchOption::Exact, ReadDirection::First, options.with(ReadOption::NoSecondPass));
+        Lines lines;
+        for (const SentStatement& statement : server.statements()) lines.push_back(LineOf(statement));
+        return lines;
+    };
+    const Lines byName{"SELECT [Id],[Name] FROM [Visit Log] WHERE [Name]=?  | ORDER BY  2 , 1  <a>"};
+    EXPECT_EQ(sentBySearch(visits, u"Name", u"a", {}), byName);
+    EXPECT_EQ(sentBySearch(visits, u"Name", u"b", ReadOption::NoCache),
+              Lines{"SELECT [Id],[Name] FROM [Visit Log] WHERE [Name]=?  | ORDER BY  2  <b>"});
+    EXPECT_EQ(sentBySearch(visits, u"Name", u"a", {}), byName);
+    EXPECT_EQ(sentBySearch(guests, u"Town", u"a", {}),
+              Lines{"SELECT [Town],[Code] FROM [Guest] WHERE [Town]=?  | ORDER BY  1 , 2  <a>"});
+    visits.Close();
+    visits.Open();
+    EXPECT_EQ(sentBySearch(visits, u"Name", u"a", {}), byName);
+}
+
 const Family kFamilies[] = {
     {"Access", "Microsoft.ACE.OLEDB.12.0", "`", "`", "SELECT `Id`,`Name`,`Day`,`Hour` FROM `Visit Log`",
      " WHERE `Id`=?  | ORDER BY  1  <7>", R"( WHERE `Name` LIKE 'o''[%][[]\%'  | ORDER BY  2 , 1 )",

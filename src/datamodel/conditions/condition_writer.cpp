@@ -145,7 +145,7 @@ private:
         CWideString text;
         CTableStructure* structure = item.pGetTableStructure();
         if (!structure || !item.bIsQueryExpression()) {
-            const ComparedColumn column{item.column(), item.pszGetSourceTableName(), item.pGetAliasOrName()};
+            const ComparedColumn column{item.column(), item.pGetQualifier(), item.pGetQuotedName()};
             return query_.bWriteItemColumn(text, column, ClauseKind::Where, nMapConditionOperator(operation), error_) &&
                    bAppend(text);
         }

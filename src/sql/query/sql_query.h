@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "datamodel/items/item_flag_list.h"
 #include "foundation/containers/dyn_array.h"
@@ -36,11 +37,11 @@ enum class NodeWriterOption : uint32_t {
     KeepSelectLiterals = 0x2,  ///< the literals of a select list do not become parameters
 };
 
-/// A column in a comparison.
+/// A column in a comparison, with the names that its item quoted once.
 struct ComparedColumn {
     IColumnDesc& description;
-    std::u16string_view qualifier;  ///< the table or its alias, not quoted; may be empty
-    std::u16string_view name;       ///< not quoted
+    std::u16string_view qualifier;  ///< the table or its alias, quoted; may be empty
+    std::u16string_view name;       ///< quoted
 };
 
 class CSqlQuery : public CRefCounted {
@@ -124,6 +125,7 @@ public:
     bool bAddSelectItem(CSqlItem& item, CErrorState* error);
     /// Counts entries that the text names by other means.
     void CountSelectItems(size_t count) { selectItemCount_ += count; }
+    size_t nGetSelectItemCount() const { return selectItemCount_; }
     /// The same as bAddSelectItem for COUNT(*).
     bool bAppendRecordCountItem();
     /// What the translation of a host query adds to its select list.
@@ -191,6 +193,8 @@ public:
     bool nGetItemFlag(const CSqlItem& item) const;
     /// Null until a list is added.
     const CItemFlagList* pGetItemFlagList() const { return itemFlags_ ? &*itemFlags_ : nullptr; }
+    /// Hands the list to another query, and leaves this one without.
+    std::optional<CItemFlagList> TakeItemFlagList() { return std::exchange(itemFlags_, std::nullopt); }
 
 protected:
     /// Writes a parameter that is no pattern to the executable text; here, always as a literal.

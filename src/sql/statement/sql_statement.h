@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -234,6 +235,8 @@ protected:
 private:
     // SELECT.
     bool bWantsDistinct(ReadOptions options) const;
+    /// The items of a SELECT for reading, as the first entries of its list.
+    bool bAddSelectList(CSqlQuery& query, CErrorState* error);
     bool bWriteFromClause(const SelectRequest& request, CErrorState* error);
     bool bBuildSelectOnQuery(const SelectRequest& request, CErrorState* error);
     bool bWriteWhere(CSqlQuery* condition);
@@ -244,6 +247,10 @@ private:
     bool bWriteOrderByForKey(const SelectRequest& request, CErrorState* error);
     /// GetOrderTerms, with the key's item, which may be null, found already.
     std::vector<OrderTerm> OrderTermsOn(CSqlItem* key, ReadOptions options) const;
+    /// The layout's item of that name, or null.
+    CSqlItem* pFindOrderKey(std::u16string_view keyName);
+    /// OrderTermsOn, valid until the next call.
+    std::span<const OrderTerm> OrderTermsOfKey(CSqlItem* key, ReadOptions options);
     void WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending);
     bool bOrderIsUnique(std::span<const OrderTerm> terms) const;
     bool bBuildCountSelect(CSqlQuery& query, CErrorState* error);
@@ -273,6 +280,25 @@ private:
     CTable& table_;
     CWideString keyName_;
     ReadOptions readOptions_;
+
+    /// The select list of a SELECT for reading, kept from the first one. It is stale once the layout's items or their
+    /// qualified names change, which they do not while a cursor lives: an item quotes its names once, and the table
+    /// closes its cursors before it lets go of its layout. A new cursor, as a reopened table has, writes it anew.
+    struct SelectList {
+        CWideString text;
+        size_t count = 0;
+    };
+    std::optional<SelectList> selectList_;
+    /// The order of the last SELECT on a key: the item found under the key's name, and the terms that order it. Stale
+    /// like the select list, and besides for another key name, for other options that shape the order, and whenever the
+    /// table reads a host query, whose order goes with its text; each of those makes it anew.
+    struct KeyOrder {
+        CWideString keyName;
+        CSqlItem* key = nullptr;
+        ReadOptions options;
+        std::optional<std::vector<OrderTerm>> terms;
+    };
+    std::optional<KeyOrder> keyOrder_;
 
     bool outOfData_ = true;
     bool found_ = false;

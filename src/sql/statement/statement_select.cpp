@@ -89,8 +89,21 @@ bool CSqlStatement::bBuildSelect(CSqlQuery& query, const SelectRequest& request,
         return bBuildSelectOnQuery(request, error);
     }
     query.bAppendSqlText(bWantsDistinct(request.options) ? u"SELECT DISTINCT " : u"SELECT ");
-    return query.bAddSelectItems(layout(), error) && bWriteFromClause(request, error) &&
-           bWriteRowLock(request.locksRows);
+    return bAddSelectList(query, error) && bWriteFromClause(request, error) && bWriteRowLock(request.locksRows);
+}
+
+bool CSqlStatement::bAddSelectList(CSqlQuery& query, CErrorState* error) {
+    // A list written behind other entries would start with a comma.
+    if (query.nGetSelectItemCount() != 0) return query.bAddSelectItems(layout(), error);
+    if (selectList_) {
+        query.bAppendSqlText(selectList_->text);
+        query.CountSelectItems(selectList_->count);
+        return true;
+    }
+    const size_t start = query.nGetTextLength();
+    if (!query.bAddSelectItems(layout(), error)) return false;
+    selectList_ = SelectList{CWideString(query.pGetSourceText().substr(start)), query.nGetSelectItemCount()};
+    return true;
 }
 
 bool CSqlStatement::bWriteRowLock(bool locks) {
@@ -109,10 +122,12 @@ bool CSqlStatement::bWriteFromClause(const SelectRequest& request, CErrorState* 
            query_->bAppendRecordLockClause() && bWriteWhere(request.condition) && bWriteOrderByForKey(request, error);
 }
 
+// The condition is spent: its markers and its item flags move to the query.
 bool CSqlStatement::bWriteWhere(CSqlQuery* condition) {
     if (bIsEmpty(condition)) return true;
+    std::optional<CItemFlagList> flags = condition->TakeItemFlagList();
     return query_->bAppendSqlText(u" WHERE ") && query_->bAppendQuery(*condition, /*cloneMarkers=*/false) &&
-           query_->bAddItemFlagList(condition->pGetItemFlagList());
+           (flags ? query_->bAddItemFlagList(std::move(*flags)) : query_->bAddItemFlagList(nullptr));
 }
 
 bool CSqlStatement::bCheckQueryTakes(const SelectRequest& request, CErrorState* error) const {
@@ -214,16 +229,35 @@ bool CSqlStatement::bWriteOrderByForKey(const SelectRequest& request, CErrorStat
     } else if (request.keyName.empty()) {
         query_->SetReversed(false);
         return true;
-    } else if ((key = layout().pFindItemByName(request.keyName))) {
+    } else if ((key = pFindOrderKey(request.keyName))) {
         if (!structure && key->bIsDescending(kAllElements)) ascending = !ascending;
     } else {
         return bRaise(ErrorId::UnknownKey, {ErrorSource::Statement, 9}, {request.keyName}, error);
     }
 
-    const std::vector<OrderTerm> terms = OrderTermsOn(key, request.options);
+    const std::span<const OrderTerm> terms = OrderTermsOfKey(key, request.options);
     WriteOrderBy(terms, written, ascending);
     query_->SetReversed(!ascending && !terms.empty());
     return true;
+}
+
+CSqlItem* CSqlStatement::pFindOrderKey(std::u16string_view keyName) {
+    if (keyOrder_ && keyOrder_->keyName.view() == keyName) return keyOrder_->key;
+    CSqlItem* key = layout().pFindItemByName(keyName);
+    if (key) keyOrder_ = KeyOrder{.keyName = CWideString(keyName), .key = key};
+    return key;
+}
+
+std::span<const OrderTerm> CSqlStatement::OrderTermsOfKey(CSqlItem* key, ReadOptions options) {
+    constexpr ReadOptions kShapesOrder{ReadOption::QueryOrder, ReadOption::NoCache};
+    const bool kept = keyOrder_ && keyOrder_->key == key && keyOrder_->terms &&
+                      !ReadOptions(keyOrder_->options.bits() ^ options.bits()).has(kShapesOrder) &&
+                      !table_.pGetTableStructure();
+    if (kept) return *keyOrder_->terms;
+    if (!keyOrder_ || keyOrder_->key != key) keyOrder_ = KeyOrder{.key = key};
+    keyOrder_->options = options;
+    keyOrder_->terms = OrderTermsOn(key, options);
+    return *keyOrder_->terms;
 }
 
 void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t written, bool ascending) {
@@ -233,7 +267,8 @@ void CSqlStatement::WriteOrderBy(std::span<const OrderTerm> terms, size_t writte
         query_->bAppendSqlText(i == 0 ? u"\r\nORDER BY " : u",");
         std::u16string position = u" ";
         AppendInt(position, terms[i].item->nGetColumnIndex() + 1);
-        query_->bAppendSqlText(position + u" ");
+        position += u' ';
+        query_->bAppendSqlText(position);
         const bool descending = terms[i].descending == ascending;
         if (descending) query_->bAppendSqlText(u" DESC");
         // The conditions that go on from a record take NULL to come first.

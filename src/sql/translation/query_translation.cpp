@@ -80,8 +80,8 @@ void CSqlQuery::bWriteDateTimeAsText(CWideString& reference, IColumnDesc& column
 }
 
 bool CSqlQuery::bWriteItemColumn(CWideString& out, const ComparedColumn& column, ClauseKind clause, int32_t operation,
-                                 CErrorState* error) {
-    if (!bQualifyName(out, column.qualifier, column.name, *connection_, error)) return false;
+                                 CErrorState*) {
+    out = column.qualifier.empty() ? CWideString(column.name) : CWideString(column.qualifier) + u'.' + column.name;
     if (nTextComparisonMode(clause, column.description.nGetType(), operation) == IT_TEXT) {
         bWriteDateTimeAsText(out, column.description);
     }
