@@ -145,6 +145,7 @@ std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const 
     const uint64_t stamp = session.nGetSchemaStamp();
     const auto describedAsKnown = [&] {
         if (known->described.size() != count) return false;
+        if (statement.bIsPrepared() && session.traits().describesPreparedOnce) return true;
         for (size_t i = 0; i < count; ++i) {
             if (!statement.bIsDescribedAs(i, known->described[i])) return false;
         }
