@@ -335,25 +335,26 @@ TEST_P(Values, FieldsAreDescribedWithoutRows) {
 
 TEST_P(Values, FieldsFollowATableThatAnotherHasReplaced) {
     // With a parameter the query is prepared, where a database prepares them, and the statement kept for the next.
+    // The same table is replaced again and again, also after it has been read anew.
     const struct {
-        std::string table;
+        std::string_view query;
         std::vector<CVariant> parameters;
     } cases[] = {
-        {"t", {}},
-        {"p", {Int(1)}},
+        {"SELECT * FROM t", {}},
+        {"SELECT * FROM t WHERE 1 = ?", {Int(1)}},
     };
     for (const auto& c : cases) {
-        const std::string query = "SELECT * FROM " + c.table + (c.parameters.empty() ? "" : " WHERE 1 = ?");
-        const auto Run = [&] { return c.parameters.empty() ? Open(query) : Open(query, c.parameters); };
-        sql().Run("CREATE TABLE " + c.table + " (v INTEGER)");
-        EXPECT_EQ(DescribeField(Run(), 0), "v 3 4 updatable nullable") << query;
-        sql().Run("DROP TABLE " + c.table);
-        sql().Run("CREATE TABLE " + c.table + " (v VARCHAR(5))");
-        sql().Run("INSERT INTO " + c.table + " VALUES ('007')");
+        const auto Run = [&] { return c.parameters.empty() ? Open(c.query) : Open(c.query, c.parameters); };
+        sql().Run("CREATE TABLE t (v INTEGER)");
+        EXPECT_EQ(DescribeField(Run(), 0), "v 3 4 updatable nullable") << c.query;
+        sql().Run("DROP TABLE t");
+        sql().Run("CREATE TABLE t (v VARCHAR(5))");
+        sql().Run("INSERT INTO t VALUES ('007')");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const CRows rows = Run();
-        EXPECT_EQ(DescribeField(rows, 0), "v 202 5 updatable nullable") << query;
-        EXPECT_EQ(rows.Line(), "007") << query;
+        EXPECT_EQ(DescribeField(rows, 0), "v 202 5 updatable nullable") << c.query;
+        EXPECT_EQ(rows.Line(), "007") << c.query;
+        sql().Run("DROP TABLE t");
     }
 }
 

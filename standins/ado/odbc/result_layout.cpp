@@ -72,6 +72,8 @@ std::optional<BaseTable> FindBase(COdbcSession& session, std::string_view sql, s
         session.ForgetSchema();
         table = session.pGetTable(shape->schema, shape->table);
         positions = PositionsIn(*table, *shape, described, product);
+        // The table read anew notes how this result describes it, so that the next change betrays itself too.
+        if (positions) bIsUpToDate(*table, *shape, *positions, described);
     }
     if (!positions) return std::nullopt;
     return BaseTable{std::move(shape->schema), std::move(shape->table), std::move(table), std::move(*positions)};
