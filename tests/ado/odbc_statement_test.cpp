@@ -1,7 +1,9 @@
 // What an ODBC statement tells of the result that it has run.
 #include <gtest/gtest.h>
 
+#include "standins/ado/backend/text.h"
 #include "standins/ado/odbc/handles.h"
+#include "standins/ado/odbc/product.h"
 #include "support/databases/database_settings.h"
 #include "support/databases/fresh_database.h"
 
@@ -48,6 +50,35 @@ TEST_P(OdbcStatements, SeeADescriptionChangeInAnyPartOfIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(statement.bIsDescribedAs(c.column, c.expected), c.same) << c.column << " " << c.expected.name;
     }
+}
+
+using PreparedStatements = DatabaseTest;
+KV_ON_EVERY_DATABASE(PreparedStatements);
+
+// The provider leaves a prepared statement undescribed where the traits say that its driver never describes it anew.
+TEST_P(PreparedStatements, AreDescribedAnewOnlyWhereTheTraitsSaySo) {
+    sql().Run("CREATE TABLE t (v INTEGER, w INTEGER)");
+    const adostandin::COdbcEnvironment environment;
+    const adostandin::COdbcConnection connection(
+        environment, OdbcStringOf(GetParam(), adostandin::ToUtf8(database.source().database)));
+    const adostandin::ProductTraits& traits = adostandin::TraitsOf(connection.Info(SQL_DBMS_NAME));
+    COdbcStatement statement(connection);
+    statement.Prepare("SELECT * FROM t WHERE ? = 1");
+    const adostandin::ValueView one{adostandin::ValueKind::Integer, 1};
+    statement.Execute({&one, 1});
+    const COdbcStatement::Description before = statement.Describe(0);
+    statement.Reset();
+
+    sql().Run("DROP TABLE t");
+    sql().Run("CREATE TABLE t (v VARCHAR(5), w DOUBLE PRECISION)");
+    try {
+        statement.Execute({&one, 1});
+    } catch (const adostandin::CProviderError&) {
+        // PostgreSQL refuses a prepared statement whose result has changed its type.
+        EXPECT_FALSE(traits.describesPreparedOnce);
+        return;
+    }
+    EXPECT_EQ(statement.Describe(0) == before, traits.describesPreparedOnce) << statement.Describe(0).sqlType;
 }
 
 }  // namespace

@@ -171,6 +171,35 @@ TEST_P(Recordsets, RunAnySqlOnceAndRefuseMisuse) {
     EXPECT_EQ(empty.Rest(), Lines{"3"});
 }
 
+TEST_P(Recordsets, HandOutOneFieldForEachColumnOfAnOpening) {
+    const CRows rows = Open("SELECT id, a FROM t ORDER BY id");
+    ComPtr<Fields> fields;
+    ComPtr<Field20> id, byName;
+    Must(rows->get_Fields(fields.pReceive()));
+    Must(fields->get_Item(Int(0), id.pReceive()));
+    Must(fields->get_Item(Text("A"), byName.pReceive()));
+    // A field keeps its collection, and so its opening, however the caller lets go of them.
+    fields.Reset();
+    EXPECT_EQ(rows.Field(0).get(), id.get());
+    EXPECT_EQ(rows.Field(1).get(), byName.get());
+    EXPECT_NE(id.get(), byName.get());
+
+    // A field shows the row that the recordset stands on, not the one that it was first asked for on.
+    CVariant value;
+    Must(rows->MoveNext());
+    Must(id->get_Value(&value));
+    EXPECT_EQ(Describe(value), "I4:2");
+
+    // Another opening has fields of its own, and those of the last one are no longer set.
+    Must(rows->Close());
+    Must(TryOpen(rows, "SELECT a FROM t ORDER BY id"));
+    const ComPtr<Field20> reopened = rows.Field(0);
+    EXPECT_NE(reopened.get(), id.get());
+    EXPECT_EQ(id->get_Value(&value), ResultOf(adErrObjectNotSet));
+    Must(reopened->get_Value(&value));
+    EXPECT_EQ(Describe(value), "TEXT:a1");
+}
+
 TEST_P(Recordsets, ShareAConnectionAndHonourMaxRecords) {
     const std::string query = "SELECT id FROM t WHERE id > ? ORDER BY id";
     const CRows first = Open(query, {Int(0)});

@@ -334,15 +334,28 @@ TEST_P(Values, FieldsAreDescribedWithoutRows) {
 }
 
 TEST_P(Values, FieldsFollowATableThatAnotherHasReplaced) {
-    sql().Run("CREATE TABLE t (v INTEGER)");
-    EXPECT_EQ(DescribeField(Open("SELECT * FROM t"), 0), "v 3 4 updatable nullable");
-    sql().Run("DROP TABLE t");
-    sql().Run("CREATE TABLE t (v VARCHAR(5))");
-    sql().Run("INSERT INTO t VALUES ('007')");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const CRows rows = Open("SELECT * FROM t");
-    EXPECT_EQ(DescribeField(rows, 0), "v 202 5 updatable nullable");
-    EXPECT_EQ(rows.Line(), "007");
+    // With a parameter the query is prepared, where a database prepares them, and the statement kept for the next.
+    // The same table is replaced again and again, also after it has been read anew.
+    const struct {
+        std::string_view query;
+        std::vector<CVariant> parameters;
+    } cases[] = {
+        {"SELECT * FROM t", {}},
+        {"SELECT * FROM t WHERE 1 = ?", {Int(1)}},
+    };
+    for (const auto& c : cases) {
+        const auto Run = [&] { return c.parameters.empty() ? Open(c.query) : Open(c.query, c.parameters); };
+        sql().Run("CREATE TABLE t (v INTEGER)");
+        EXPECT_EQ(DescribeField(Run(), 0), "v 3 4 updatable nullable") << c.query;
+        sql().Run("DROP TABLE t");
+        sql().Run("CREATE TABLE t (v VARCHAR(5))");
+        sql().Run("INSERT INTO t VALUES ('007')");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const CRows rows = Run();
+        EXPECT_EQ(DescribeField(rows, 0), "v 202 5 updatable nullable") << c.query;
+        EXPECT_EQ(rows.Line(), "007") << c.query;
+        sql().Run("DROP TABLE t");
+    }
 }
 
 using ExactDecimals = AdoTest;

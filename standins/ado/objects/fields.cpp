@@ -1,5 +1,8 @@
 #include "standins/ado/objects/fields.h"
 
+#include <optional>
+#include <vector>
+
 #include "standins/ado/com/properties.h"
 #include "standins/ado/objects/cursor.h"
 #include "standins/ado/objects/variants.h"
@@ -20,10 +23,15 @@ bool bIsFixed(const ColumnInfo& column) {
            column.type == adBinary || column.type == adGUID;
 }
 
+/// A field is a part of the Fields that made it: it counts its references there, and lives as long as they do.
 class CFieldObject final : public CComObject<Field20> {
 public:
-    CFieldObject(std::shared_ptr<CCursor> cursor, size_t index, ErrorLog errorLog)
-        : CComObject("Field", std::move(errorLog)), cursor_(std::move(cursor)), index_(index) {}
+    /// `cursor` is the one that `owner` holds.
+    CFieldObject(Fields& owner, CCursor& cursor, size_t index, ErrorLog errorLog)
+        : CComObject("Field", std::move(errorLog)), owner_(owner), cursor_(cursor), index_(index) {}
+
+    ULONG AddRef() override { return owner_.AddRef(); }
+    ULONG Release() override { return owner_.Release(); }
 
     HRESULT get_Name(BSTR* name) override {
         return Get("get_Name", name, [&] { return NewBstr(column().name); });
@@ -57,7 +65,7 @@ public:
     HRESULT get_Value(VARIANT* value) override {
         return Get("get_Value", value, [&] {
             cursor().chunkOffset(index_) = 0;
-            return ToVariant(cursor_->Read(index_), column().type);
+            return ToVariant(cursor_.Read(index_), column().type);
         });
     }
 
@@ -71,7 +79,7 @@ public:
             RequireLong();
             if (data.vt == VT_NULL) return;
             const bool narrowText = data.vt == VT_BSTR && KindOf(column().type) == ValueKind::Text && !bIsWide();
-            cursor_->AppendChunk(index_, narrowText ? ToUtf8(data.bstrVal) : BytesOf(data));
+            cursor_.AppendChunk(index_, narrowText ? ToUtf8(data.bstrVal) : BytesOf(data));
         };
         return Call("AppendChunk", append, data);
     }
@@ -83,8 +91,8 @@ public:
 
 private:
     CCursor& cursor() const {
-        if (!cursor_->bIsOpen()) throw CProviderError(adErrObjectNotSet);
-        return *cursor_;
+        if (!cursor_.bIsOpen()) throw CProviderError(adErrObjectNotSet);
+        return cursor_;
     }
 
     const ColumnInfo& column() const { return cursor().columns()[index_]; }
@@ -97,7 +105,7 @@ private:
     LONG nGetAttributes() const {
         const ColumnInfo& info = column();
         LONG attributes = 0;
-        if (info.writable && !info.autoIncrement && !cursor_->bIsReadOnly()) attributes |= adFldUpdatable;
+        if (info.writable && !info.autoIncrement && !cursor_.bIsReadOnly()) attributes |= adFldUpdatable;
         if (info.nullable) attributes |= adFldIsNullable | adFldMayBeNull;
         if (bIsLong(info)) attributes |= adFldLong;
         if (bIsFixed(info)) attributes |= adFldFixed;
@@ -116,8 +124,8 @@ private:
     CVariant TakeChunk(LONG length) const {
         RequireLong();
         if (length < 0) throw CProviderError(adErrInvalidArgument);
-        ValueView value = cursor_->Read(index_);
-        size_t& offset = cursor_->chunkOffset(index_);
+        ValueView value = cursor_.Read(index_);
+        size_t& offset = cursor_.chunkOffset(index_);
         const auto Next = [&](auto whole) {
             const auto chunk = whole.substr(std::min(offset, whole.size()), length);
             offset += chunk.size();
@@ -132,23 +140,30 @@ private:
         return chunk.empty() ? CVariant::Null() : CVariant::FromText(chunk);
     }
 
-    std::shared_ptr<CCursor> cursor_;
+    Fields& owner_;
+    CCursor& cursor_;
     size_t index_;
 };
 
+/// Holds the fields that it hands out, one for each column, made when first asked for; each request for the same one
+/// answers it again.
 class CFieldsObject final : public CCollection<Fields, Field20> {
 public:
     CFieldsObject(std::shared_ptr<CCursor> cursor, ErrorLog errorLog)
-        : CCollection("Fields", std::move(errorLog)), cursor_(std::move(cursor)) {}
+        : CCollection("Fields", std::move(errorLog)), cursor_(std::move(cursor)), fields_(nGetCount()) {}
 
 private:
     size_t nGetCount() override { return cursor_ && cursor_->bIsOpen() ? cursor_->columns().size() : 0; }
     std::string_view NameAt(size_t position) override { return cursor_->columns()[position].name; }
     ComPtr<Field20> pGetItem(size_t position) override {
-        return MakeObject<CFieldObject>(cursor_, position, errorLog());
+        std::optional<CFieldObject>& field = fields_.at(position);
+        if (!field) field.emplace(*this, *cursor_, position, errorLog());
+        return &*field;
     }
 
     std::shared_ptr<CCursor> cursor_;
+    /// A cursor's columns stay as they are, and a closed one has none.
+    std::vector<std::optional<CFieldObject>> fields_;
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ public:
     void ExecuteDirect(std::string_view sql, std::span<const ValueView> parameters = {},
                        std::optional<size_t> markerCount = {});
     void Prepare(std::string_view sql);
+    bool bIsPrepared() const { return prepared_; }
     /// Runs the prepared statement. Throws unless there is a parameter for each marker.
     void Execute(std::span<const ValueView> parameters);
 

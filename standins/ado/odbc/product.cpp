@@ -20,6 +20,7 @@ constexpr ProductTraits kSqlite{
     .updateCanReturn = true,
     .failureAbortsTransaction = false,
     .preparesTypedParameters = true,
+    .describesPreparedOnce = true,
 };
 
 constexpr ProductTraits kMariaDb{
@@ -34,6 +35,7 @@ constexpr ProductTraits kMariaDb{
     .updateCanReturn = false,
     .failureAbortsTransaction = false,
     .preparesTypedParameters = true,
+    .describesPreparedOnce = false,
 };
 
 constexpr ProductTraits kPostgreSql{
@@ -48,6 +50,7 @@ constexpr ProductTraits kPostgreSql{
     .updateCanReturn = true,
     .failureAbortsTransaction = true,
     .preparesTypedParameters = false,
+    .describesPreparedOnce = false,
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ struct ProductTraits {
     /// Otherwise its driver has the server guess the types of a prepared statement's parameters from the text alone, so
     /// that only a statement that runs unprepared takes them with the types they are bound with.
     bool preparesTypedParameters;
+    /// Its driver describes the result of a prepared statement when it prepares it, and answers that description for
+    /// every execution, whatever the schema has become since.
+    bool describesPreparedOnce;
 };
 
 /// The traits for ODBC's SQL_DBMS_NAME. Throws for any other database.

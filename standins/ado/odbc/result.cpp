@@ -39,11 +39,12 @@ CRow COdbcResult::Insert(std::span<const FieldChange> changes) {
     // RETURNING costs SQLite a temporary table for each row; reading the row back by its rowid does not.
     const std::string& rowName = base().info->addedRowName;
     const bool readBack = !rowName.empty() && session_.nGetTransactionLevel() > 0;
-    Sql sql{InsertSql(changes)};
-    sql.parameters.reserve(changes.size());
-    for (const FieldChange& change : changes) sql.parameters.push_back(StoredForm(change.value));
-    CRow row = readBack ? InsertAndReadBack(sql, rowName)
-                        : QueryOneRow({sql.text + " RETURNING " + ReadList().text, std::move(sql.parameters)});
+    const std::string& insert = InsertSql(changes);
+    std::vector<ValueView> parameters;
+    parameters.reserve(changes.size());
+    for (const FieldChange& change : changes) parameters.push_back(StoredForm(change.value));
+    CRow row = readBack ? InsertAndReadBack(insert, parameters, rowName)
+                        : QueryOneRow({insert + " RETURNING " + ReadList().text, std::move(parameters)});
     if (!row) throw CProviderError(ado::kDbErrorsOccurred, "The database did not add the row.");
     return row;
 }
@@ -193,8 +194,9 @@ CRow COdbcResult::QueryOneRow(const Sql& sql) {
     return reader.Fetch() ? CRow() : std::move(row);
 }
 
-CRow COdbcResult::InsertAndReadBack(const Sql& insert, const std::string& rowName) {
-    session_.RunAs(kData, insert.text, insert.parameters);
+CRow COdbcResult::InsertAndReadBack(std::string_view insert, std::span<const ValueView> parameters,
+                                    const std::string& rowName) {
+    session_.RunAs(kData, insert, parameters);
     const AddedRowSql& added = AddedRow(rowName);
     try {
         CRowReader reader(session_.RunAs(kData, added.select, {}, COdbcSession::Preparation::Always), columns(),

@@ -61,7 +61,7 @@ private:
     /// The row that `sql` answers; no row if it answers none or several.
     CRow QueryOneRow(const Sql& sql);
     /// Inside a transaction only, so that a row that cannot be read back can be undone.
-    CRow InsertAndReadBack(const Sql& insert, const std::string& rowName);
+    CRow InsertAndReadBack(std::string_view insert, std::span<const ValueView> parameters, const std::string& rowName);
     CRow UpdateAndReadBack(const Sql& update, const CRow& row, std::span<const FieldChange> changes);
 
     COdbcSession& session_;

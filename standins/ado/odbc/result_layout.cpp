@@ -72,6 +72,8 @@ std::optional<BaseTable> FindBase(COdbcSession& session, std::string_view sql, s
         session.ForgetSchema();
         table = session.pGetTable(shape->schema, shape->table);
         positions = PositionsIn(*table, *shape, described, product);
+        // The table read anew notes how this result describes it, so that the next change betrays itself too.
+        if (positions) bIsUpToDate(*table, *shape, *positions, described);
     }
     if (!positions) return std::nullopt;
     return BaseTable{std::move(shape->schema), std::move(shape->table), std::move(table), std::move(*positions)};
@@ -145,6 +147,7 @@ std::shared_ptr<const ResultLayout> DescribeResult(COdbcSession& session, const 
     const uint64_t stamp = session.nGetSchemaStamp();
     const auto describedAsKnown = [&] {
         if (known->described.size() != count) return false;
+        if (statement.bIsPrepared() && session.traits().describesPreparedOnce) return true;
         for (size_t i = 0; i < count; ++i) {
             if (!statement.bIsDescribedAs(i, known->described[i])) return false;
         }

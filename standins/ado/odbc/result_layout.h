@@ -28,7 +28,9 @@ struct ResultLayout {
 };
 
 /// A layout that holds again for the same text, under the same schema stamp, where the driver describes the columns
-/// as it did and none of them needed the driver's further attributes, which may follow the values.
+/// as it did and none of them needed the driver's further attributes, which may follow the values. A driver that
+/// describes a prepared statement once describes it as it did for every execution of that statement, so it is not
+/// asked; a schema that another has changed is then seen by the stamp alone, which drops the statement with its layout.
 struct KnownLayout {
     std::string sql;
     uint64_t schemaStamp = 0;
