@@ -138,6 +138,13 @@ TEST_F(ValueConverter, ARenewedHostValueStaysPreparedOnlyInTheFormThatItWasPrepa
         {"nothing, but read as another type", [] {}, HT_BUFFER, u""},
         {"descriptions", [&] { converter_->SetDescriptions(Column(IT_WTEXT, 8).get(), nullptr); }, HT_STRING, u""},
         {"a buffer", [&] { converter_->bInitBorrowedBuffer(element, sizeof element); }, HT_STRING, u""},
+        {"a copy of another converter",
+         [&] {
+             const auto other = MakeRef<CValueConverterOledb>(connection_.get());
+             other->InitHostValue(HT_STRING);
+             converter_->bAssignConverter(other.get(), &error_);
+         },
+         HT_STRING, u""},
         {"a host value with a length",
          [&] {
              converter_->InitHostValue(HT_STRING, 8);
