@@ -145,7 +145,7 @@ CValueConverter& CSqlResultCursor::pGetWorkConverter() {
 
 const CTypedValue* CSqlResultCursor::pReadColumnAs(eHostType type, int32_t column, CErrorState* error) {
     CValueConverter& converter = pGetWorkConverter();
-    converter.InitHostValue(type);
+    converter.RenewHostValue(type);
     return bReadColumn(converter, column, error) ? &converter.bGetTypedValue() : nullptr;
 }
 

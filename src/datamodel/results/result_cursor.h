@@ -124,6 +124,8 @@ private:
 
     ConnectionRef owner_;
     uint32_t serialNumber_;
+    /// Only pReadColumnAs gives it a form, so that a read of the type of the last one renews it rather than starts it
+    /// over.
     Ref<CValueConverter> workConverter_;
 };
 

@@ -42,6 +42,7 @@ void CValueConverter::Reset(ConverterState state) {
     tableName_.clear();
     ChangeValueType(value_, HT_NONE);
     state_ = state;
+    renewableType_ = HT_NONE;
     const bool needsNoFetch = state == ConverterState::BorrowedBytes || state == ConverterState::OwnedBuffer;
     prepared_ = needsNoFetch ? Preparation::Ready : Preparation::None;
 }
@@ -49,6 +50,13 @@ void CValueConverter::Reset(ConverterState state) {
 void CValueConverter::InitHostValue(eHostType type, size_t length) {
     Reset(ConverterState::HostValue);
     bufferSize_ = valueLength_ = length;
+    ChangeValueType(value_, type);
+    if (length == 0) renewableType_ = type;
+}
+
+void CValueConverter::RenewHostValue(eHostType type) {
+    if (type == HT_NONE || type != renewableType_) return InitHostValue(type);
+    ChangeValueType(value_, HT_NONE);
     ChangeValueType(value_, type);
 }
 
@@ -74,6 +82,7 @@ bool CValueConverter::bInitOwnedBuffer(eHostType type, size_t size, CErrorState*
 
 void CValueConverter::SetDescriptions(IColumnDesc* item, IColumnDesc* source, std::u16string_view table) {
     const bool isNewItem = item && item_ != item;
+    renewableType_ = HT_NONE;
     item_ = item;
     source_ = source;
     tableName_ = table;
@@ -145,6 +154,7 @@ bool CValueConverter::bAssignConverter(const CValueConverter* other, CErrorState
     item_ = other->item_;
     source_ = other->source_;
     tableName_ = other->tableName_;
+    renewableType_ = HT_NONE;
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     void Reset(ConverterState state);
     /// `length` is the size of the column's element, if there is one.
     void InitHostValue(eHostType type, size_t length = 0);
+    /// InitHostValue(type) for a converter that reads value after value: when InitHostValue last gave it `type` and no
+    /// other form since, only the value goes, and the converter stays prepared for the data source.
+    void RenewHostValue(eHostType type);
     /// The type comes with the item description.
     bool bInitBorrowedBuffer(void* buffer, size_t size);
     bool bInitOwnedBuffer(eHostType type, size_t size, CErrorState* error);
@@ -197,6 +200,9 @@ private:
     size_t bufferSize_ = 0;
     std::vector<std::byte> ownedBuffer_;
     std::u16string dateTimeFormat_;
+    /// The type of the last InitHostValue while the form is still the one that it gave; HT_NONE once anything else
+    /// has given a form, or descriptions. Reset, SetDescriptions and bAssignConverter clear it.
+    eHostType renewableType_ = HT_NONE;
 };
 
 /// bConvertersEqual, where a missing converter counts as NULL.

@@ -125,6 +125,53 @@ TEST_F(ValueConverter, WithNowhereToStoreItBecomesAHostValue) {
     }
 }
 
+// A result reads value after value through one converter, which stays prepared only while nothing changes its form.
+TEST_F(ValueConverter, ARenewedHostValueStaysPreparedOnlyInTheFormThatItWasPreparedIn) {
+    std::byte element[4];
+    const struct {
+        const char* since;
+        std::function<void()> change;
+        eHostType renewed;
+        std::u16string_view read;
+    } cases[] = {
+        {"nothing", [] {}, HT_STRING, u"7"},
+        {"nothing, but read as another type", [] {}, HT_BUFFER, u""},
+        {"descriptions", [&] { converter_->SetDescriptions(Column(IT_WTEXT, 8).get(), nullptr); }, HT_STRING, u""},
+        {"a buffer", [&] { converter_->bInitBorrowedBuffer(element, sizeof element); }, HT_STRING, u""},
+        {"a copy of another converter",
+         [&] {
+             const auto other = MakeRef<CValueConverterOledb>(connection_.get());
+             other->InitHostValue(HT_STRING);
+             converter_->bAssignConverter(other.get(), &error_);
+         },
+         HT_STRING, u""},
+        {"a host value with a length",
+         [&] {
+             converter_->InitHostValue(HT_STRING, 8);
+             converter_->bPrepareValue(&error_);
+         },
+         HT_STRING, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.since);
+        converter_->InitHostValue(HT_STRING);
+        ASSERT_TRUE(converter_->bPrepareValue(&error_));
+        ASSERT_TRUE(converter_->bSetFromWideText(u"last row", &error_));
+        c.change();
+
+        converter_->RenewHostValue(c.renewed);
+        EXPECT_EQ(converter_->nGetState(), ConverterState::HostValue);
+        EXPECT_EQ(converter_->nGetType(), c.renewed);
+        EXPECT_EQ(converter_->pGetItemDesc(), nullptr);
+        EXPECT_FALSE(converter_->bIsNull());
+        EXPECT_TRUE(converter_->GetValueBytes().empty());
+        // Only a prepared converter takes in what the data source delivered.
+        *converter_->pGetVariant() = CVariant::FromInt32(7);
+        ASSERT_TRUE(converter_->nFinishValue(nullptr, &error_));
+        EXPECT_EQ(Text(*converter_), c.read);
+    }
+}
+
 TEST_F(ValueConverter, AHostTextTakesTheTextOfANumberAndKeepsItsOwnWhenRefused) {
     const std::pair<CTypedValue, std::u16string_view> cases[] = {
         {-12, u"-12"}, {2.5, u"2.5"}, {CTypedValue::Of<int64_t>(HT_INT8, 1LL << 40), u"1099511627776"}};
