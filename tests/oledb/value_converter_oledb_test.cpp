@@ -1,5 +1,9 @@
 #include "oledb/values/value_converter_oledb.h"
 
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+
 #include "korvan/numeric.h"
 #include "support/converter_test.h"
 
@@ -185,6 +189,56 @@ TEST_F(OledbConverter, ANumericBeyondADecimalGoesAsARealOnlyWhenThatKeepsEveryDi
         EXPECT_EQ(converter_->pGetVariant()->vt, c.sent);
         EXPECT_EQ(nGetError(), c.sent == VT_EMPTY ? ErrorId::ValueConversion : ErrorId::None);
         error_.Reset();
+    }
+}
+
+// A number whose VARIANT type holds it as it is goes from the element or the held value unchanged, and exactly as the
+// typed value of it would.
+TEST_F(OledbConverter, SendsAPlainNumberAsItIsHeld) {
+    const struct {
+        eItemType column;
+        CTypedValue value;
+        VARTYPE sent;
+        int64_t bits;
+    } cases[] = {
+        {IT_UINT1, CTypedValue::Of(HT_UINT1, uint8_t{255}), VT_UI1, 0xFF},
+        {IT_UINT2, CTypedValue::Of(HT_UINT2, uint16_t{65535}), VT_UI2, 0xFFFF},
+        {IT_UINT4, CTypedValue::Of(HT_UINT4, UINT32_MAX), VT_UI4, 0xFFFF'FFFF},
+        {IT_INT1, CTypedValue::Of(HT_INT1, int8_t{-128}), VT_I1, 0x80},
+        {IT_INT2, CTypedValue::Of(HT_INT2, int16_t{-32768}), VT_I2, 0x8000},
+        {IT_INT4, CTypedValue::Of(HT_INT4, INT32_MIN), VT_I4, 0x8000'0000},
+        {IT_INT4, CTypedValue::Of(HT_INT4, INT32_MAX), VT_I4, 0x7FFF'FFFF},
+        {IT_REAL4, CTypedValue::Of(HT_REAL4, -0.0f), VT_R4, 0x8000'0000},
+        {IT_REAL8, CTypedValue::Of(HT_REAL8, DBL_MAX), VT_R8, std::bit_cast<int64_t>(DBL_MAX)},
+        {IT_REAL8, CTypedValue::Of(HT_REAL8, -DBL_MIN), VT_R8, std::bit_cast<int64_t>(-DBL_MIN)},
+        {IT_INT4, CTypedValue::Null(HT_INT4), VT_NULL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        CVariant typed;
+        VariantShape typedShape{.size = 99, .precision = 99};
+        ASSERT_FALSE(bValueFailed(nValueToVariant(c.value, typed, &typedShape, CurrencyForm::Exact)));
+        const uint32_t size = c.sent == VT_NULL ? 4 : static_cast<uint32_t>(c.value.bytes().size());
+        for (const bool inBuffer : {true, false}) {
+            SCOPED_TRACE(inBuffer ? "element" : "held value");
+            if (inBuffer) {
+                Bind(c.column, size);
+            } else {
+                converter_->InitHostValue(c.value.nGetType());
+            }
+            ASSERT_TRUE(converter_->bSetFromTypedValue(c.value, &error_));
+            ASSERT_TRUE(converter_->bEnsureValue(&error_));
+            const VARIANT& sent = *converter_->pGetVariant();
+            EXPECT_EQ(sent.vt, c.sent);
+            EXPECT_EQ(typed.vt, c.sent);
+            EXPECT_EQ(sent.llVal, c.bits);
+            EXPECT_EQ(typed.llVal, c.bits);
+            if (c.sent == VT_NULL) continue;
+            EXPECT_EQ(converter_->GetVariantShape().size, size);
+            EXPECT_EQ(converter_->GetVariantShape().precision, 0u);
+            EXPECT_EQ(typedShape.size, size);
+            EXPECT_EQ(typedShape.precision, 0u);
+        }
     }
 }
 

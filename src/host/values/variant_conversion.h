@@ -43,6 +43,12 @@ uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* sh
 /// The same for the bytes of UTF-16 units, which need not be aligned. An odd last byte is left out.
 uint32_t nUnitsToVariant(std::span<const std::byte> units, VARIANT& out, VariantShape* shape);
 
+/// Whether a number of `type` goes into a VARIANT as it is: an integer of up to 32 bits, or a real.
+bool bIsPlainVariantNumber(eHostType type);
+/// Such a number, from the bytes that hold it; missing bytes count as zeros, and bytes beyond the type's are left
+/// out. Another type answers kValueNoVariantForm.
+uint32_t nPlainNumberToVariant(eHostType type, std::span<const std::byte> bytes, VARIANT& out, VariantShape* shape);
+
 /// VT_I4 when the number fits, else VT_DECIMAL.
 uint32_t nDecimalFromInt64(int64_t number, VARIANT& out, VariantShape* shape);
 /// Always VT_DECIMAL.

@@ -1,4 +1,6 @@
 // From a typed value to a VARIANT.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "foundation/calendar/calendar_date.h"
@@ -29,11 +31,34 @@ uint32_t nPut(CVariant value, VARIANT& out, VariantShape* shape, VariantShape va
     return kValueDone;
 }
 
+/// Fills `out` in place, since a number owns nothing that a VARIANT of its own would have to hold first.
 uint32_t nPutNumber(VARTYPE type, std::span<const std::byte> bytes, VARIANT& out, VariantShape* shape) {
-    CVariant number;
-    number.vt = type;
-    std::memcpy(&number.llVal, bytes.data(), bytes.size());
-    return nPut(std::move(number), out, shape, {bytes.size()});
+    ClearVariant(out);
+    out = VARIANT{};
+    out.vt = type;
+    std::memcpy(&out.llVal, bytes.data(), bytes.size());
+    if (shape) *shape = {bytes.size()};
+    return kValueDone;
+}
+
+/// The VARIANT type that holds a number of a host type as it is, and the bytes of both; no bytes for another type.
+struct PlainNumberForm {
+    VARTYPE type = VT_EMPTY;
+    size_t size = 0;
+};
+
+PlainNumberForm FormOfPlainNumber(eHostType type) {
+    switch (type) {
+        case HT_UINT1: return {VT_UI1, sizeof(uint8_t)};
+        case HT_UINT2: return {VT_UI2, sizeof(uint16_t)};
+        case HT_UINT4: return {VT_UI4, sizeof(uint32_t)};
+        case HT_INT1: return {VT_I1, sizeof(int8_t)};
+        case HT_INT2: return {VT_I2, sizeof(int16_t)};
+        case HT_INT4: return {VT_I4, sizeof(int32_t)};
+        case HT_REAL4: return {VT_R4, sizeof(float)};
+        case HT_REAL8: return {VT_R8, sizeof(double)};
+        default: return {};
+    }
 }
 
 uint32_t nPutDecimal(Magnitude magnitude, bool negative, uint8_t scale, uint32_t precision, VARIANT& out,
@@ -130,14 +155,14 @@ uint32_t nValueToVariant(const CTypedValue& value, VARIANT& out, VariantShape* s
     if (shape) shape->precision = 0;
     switch (value.nGetTypeWord()) {
         case HT_BOOLEAN: return nPut(CVariant::FromBool(value.As<Bool32>() != 0), out, nullptr, {});
-        case HT_UINT1: return nPutNumber(VT_UI1, value.bytes(), out, shape);
-        case HT_UINT2: return nPutNumber(VT_UI2, value.bytes(), out, shape);
-        case HT_UINT4: return nPutNumber(VT_UI4, value.bytes(), out, shape);
-        case HT_INT1: return nPutNumber(VT_I1, value.bytes(), out, shape);
-        case HT_INT2: return nPutNumber(VT_I2, value.bytes(), out, shape);
-        case HT_INT4: return nPutNumber(VT_I4, value.bytes(), out, shape);
-        case HT_REAL4: return nPutNumber(VT_R4, value.bytes(), out, shape);
-        case HT_REAL8: return nPutNumber(VT_R8, value.bytes(), out, shape);
+        case HT_UINT1:
+        case HT_UINT2:
+        case HT_UINT4:
+        case HT_INT1:
+        case HT_INT2:
+        case HT_INT4:
+        case HT_REAL4:
+        case HT_REAL8: return nPlainNumberToVariant(value.nGetType(), value.bytes(), out, shape);
         case HT_UINT8: return nDecimalFromUInt64(value.As<uint64_t>(), out, shape);
         case HT_INT8: return nPutInt64(value, out, shape);
         case HT_CURRENCY: return nPutCurrency(value.As<CCurrency>(), currency, out, shape);
@@ -155,6 +180,17 @@ uint32_t nValueToVariant(const CTypedValue& value, VARIANT& out, VariantShape* s
         case HT_BUFFER: return nBytesToSafeArray(value.bytes(), out, shape);
         default: return kValueNoVariantForm;
     }
+}
+
+bool bIsPlainVariantNumber(eHostType type) { return FormOfPlainNumber(type).size != 0; }
+
+uint32_t nPlainNumberToVariant(eHostType type, std::span<const std::byte> bytes, VARIANT& out, VariantShape* shape) {
+    const PlainNumberForm form = FormOfPlainNumber(type);
+    if (form.size == 0) return kValueNoVariantForm;
+    // As a typed value of the type would hold them.
+    std::array<std::byte, sizeof(double)> number{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), form.size), number.begin());
+    return nPutNumber(form.type, std::span(number).first(form.size), out, shape);
 }
 
 uint32_t nTextToVariant(std::u16string_view text, VARIANT& out, VariantShape* shape) {

@@ -182,7 +182,12 @@ bool CValueConverterOledb::bBuildVariant(CErrorState* error) {
         variant_ = CVariant::Null();
         return true;
     }
-    switch (const eHostType type = nGetType()) {
+    const eHostType type = nGetType();
+    // Such a number goes from where it is held, as texts and bytes do, with no typed copy of it first.
+    if (bIsPlainVariantNumber(type)) {
+        return !bValueFailed(nPlainNumberToVariant(type, GetValueBytes(), variant_, &shape_));
+    }
+    switch (type) {
         case HT_STRING:
         case HT_WSTRING_PTR:
         case HT_WCHAR: return !bValueFailed(nUnitsToVariant(GetValueBytes(), variant_, &shape_));

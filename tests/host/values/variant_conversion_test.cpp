@@ -1,6 +1,9 @@
 #include "host/values/variant_conversion.h"
 
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
 
 #include "foundation/text/wide_string.h"
 #include "support/value_cases.h"
@@ -112,6 +115,42 @@ TEST_F(VariantConversion, ATextOfUnitsEndsAtItsFirstZeroWhereverItLies) {
         ASSERT_EQ(variant.vt, VT_BSTR);
         EXPECT_EQ(BstrView(variant.bstrVal), c.text);
         EXPECT_EQ(shape.size, c.text.size());
+    }
+}
+
+// The bytes that hold a number may be fewer or more than those of its type, as a column's element may be.
+TEST_F(VariantConversion, APlainNumberTakesAsManyBytesAsItsType) {
+    const std::string bytes = "\x01\x02\x03\x04\x05";
+    const auto first = [&](size_t count) { return std::as_bytes(std::span(bytes)).first(count); };
+    const struct {
+        eHostType type;
+        size_t given;
+        VARTYPE sent;
+        int64_t bits;
+        uint64_t size;
+    } cases[] = {
+        {HT_INT2, 5, VT_I2, 0x0201, 2},
+        {HT_UINT4, 2, VT_UI4, 0x0201, 4},
+        {HT_INT1, 0, VT_I1, 0, 1},
+        {HT_REAL8, 5, VT_R8, 0x05'0403'0201, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_TRUE(bIsPlainVariantNumber(c.type));
+        CVariant variant = CVariant::FromText(u"before");
+        VariantShape shape{.size = 99, .precision = 99};
+        ASSERT_EQ(nPlainNumberToVariant(c.type, first(c.given), variant, &shape), kValueDone);
+        EXPECT_EQ(variant.vt, c.sent);
+        EXPECT_EQ(variant.llVal, c.bits);
+        EXPECT_EQ(shape.size, c.size);
+        EXPECT_EQ(shape.precision, 0u);
+    }
+    for (const eHostType other : {HT_BOOLEAN, HT_INT8, HT_UINT8, HT_CURRENCY, HT_NUMERIC, HT_STRING}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(bIsPlainVariantNumber(other));
+        CVariant variant;
+        EXPECT_EQ(nPlainNumberToVariant(other, first(4), variant, nullptr), kValueNoVariantForm);
+        EXPECT_EQ(variant.vt, VT_EMPTY);
     }
 }
 
