@@ -57,11 +57,25 @@ private:
 
 /// Whether a VARIANT of `type` keeps its whole value in itself, so that clearing it has nothing to free.
 constexpr bool bHoldsValueInline(VARTYPE type) noexcept {
-    constexpr uint32_t kInline = 1u << VT_EMPTY | 1u << VT_NULL | 1u << VT_BOOL | 1u << VT_I1 | 1u << VT_I2 |
-                                 1u << VT_I4 | 1u << VT_I8 | 1u << VT_UI1 | 1u << VT_UI2 | 1u << VT_UI4 | 1u << VT_UI8 |
-                                 1u << VT_R4 | 1u << VT_R8 | 1u << VT_CY | 1u << VT_DATE | 1u << VT_DECIMAL |
-                                 1u << VT_ERROR;
-    return type < 32 && ((kInline >> type) & 1u) != 0;
+    switch (type) {
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_BOOL:
+        case VT_I1:
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_UI8:
+        case VT_R4:
+        case VT_R8:
+        case VT_CY:
+        case VT_DATE:
+        case VT_DECIMAL: return true;
+        default: return false;
+    }
 }
 
 /// VariantClear, which a VARIANT that keeps its value in itself is spared. Throws a _com_error when clearing fails.
@@ -80,10 +94,9 @@ public:
     explicit CVariant(const VARIANT& other) : CVariant() { CheckCom(VariantCopy(this, &other)); }
     CVariant(const CVariant& other) : CVariant(static_cast<const VARIANT&>(other)) {}
     CVariant(CVariant&& other) noexcept : VARIANT(other.Detach()) {}
-    // A variant that keeps its value in itself, as every moved or detached one does, holds nothing to free: it is left
-    // without a call.
+    // An empty variant, which every moved or detached one is, holds nothing to free: it is left without a call.
     ~CVariant() {
-        if (!bHoldsValueInline(vt)) VariantClear(this);
+        if (vt != VT_EMPTY) VariantClear(this);
     }
 
     CVariant& operator=(CVariant other) noexcept {
