@@ -69,6 +69,32 @@ TEST(Variant, ClearingFreesWhatItOwnsAndLeavesItEmpty) {
     foreign.vt = VT_EMPTY;
 }
 
+/// Counts the references that are held to it.
+class CCountedObject final : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+
+    ULONG references = 1;
+};
+
+TEST(Variant, GoingAwayReleasesTheObjectItHolds) {
+    CCountedObject object;
+    {
+        CVariant held;
+        held.vt = VT_UNKNOWN;
+        held.punkVal = &object;
+        object.AddRef();
+        const CVariant kept[] = {CVariant::Missing(), CVariant::FromInt32(-7), CVariant::FromDecimal(Decimal(u"1.5"))};
+        EXPECT_EQ(kept[0].vt, VT_ERROR);
+    }
+    EXPECT_EQ(object.references, 1u);
+}
+
 TEST(SafeArray, KeepsWhatFitsWhenResized) {
     CVariant bytes = CVariant::FromBytes(std::vector<uint8_t>{1, 2, 3});
     for (const std::vector<uint8_t>& expected : {std::vector<uint8_t>{1, 2}, {1, 2, 0, 0}, {}}) {
