@@ -44,9 +44,10 @@ std::optional<Positions> PositionsIn(const TableInfo& table, const SelectShape& 
     return positions;
 }
 
-/// Whether each column that the query names is in the table, and is described as it was in earlier results.
-bool bIsUpToDate(const TableInfo& table, const SelectShape& shape, const Positions& positions,
-                 std::span<const Description> described) {
+/// Notes how this result describes each of the table's columns that the query names, and answers whether each is in
+/// the table and is described as it was in earlier results.
+bool bNoteDescriptions(const TableInfo& table, const SelectShape& shape, const Positions& positions,
+                       std::span<const Description> described) {
     const auto expressions = std::count_if(shape.items.begin(), shape.items.end(), [](const SelectShape::Item& item) {
         return item.kind == SelectShape::Item::Kind::Expression;
     });
@@ -68,12 +69,13 @@ std::optional<BaseTable> FindBase(COdbcSession& session, std::string_view sql, s
     std::shared_ptr<const TableInfo> table = session.pGetTable(shape->schema, shape->table);
     if (table->columns.empty()) return std::nullopt;
     std::optional<Positions> positions = PositionsIn(*table, *shape, described, product);
-    if (!positions || !bIsUpToDate(*table, *shape, *positions, described)) {
+    if (!positions || !bNoteDescriptions(*table, *shape, *positions, described)) {
         session.ForgetSchema();
         table = session.pGetTable(shape->schema, shape->table);
         positions = PositionsIn(*table, *shape, described, product);
-        // The table read anew notes how this result describes it, so that the next change betrays itself too.
-        if (positions) bIsUpToDate(*table, *shape, *positions, described);
+        // The table read anew must know this result's descriptions too, so that the next change betrays itself; that
+        // they are new to it says nothing.
+        if (positions) bNoteDescriptions(*table, *shape, *positions, described);
     }
     if (!positions) return std::nullopt;
     return BaseTable{std::move(shape->schema), std::move(shape->table), std::move(table), std::move(*positions)};
